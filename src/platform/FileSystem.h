@@ -1,0 +1,28 @@
+#pragma once
+// File access for the game. Writes are durable: the data goes to a temporary file that is flushed and
+// synced, then renamed over the old one, so a crash leaves either the old or the new content.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillo::platform::fs {
+
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+std::optional<std::string> ReadText(const std::string& path);
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
+// Creates the folders up to the file, then writes it whole. False (with a logged reason) on failure.
+bool WriteText(const std::string& path, const std::string& text);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool CreateDirectories(const std::string& path);
+bool Remove(const std::string& path);
+bool RemoveAll(const std::string& path);
+bool Rename(const std::string& from, const std::string& to);
+std::vector<std::string> ListDirectory(const std::string& path);
+// The folder part of a path ("a/b/c.txt" -> "a/b"), empty when there is none.
+std::string Parent(const std::string& path);
+std::string Join(const std::string& a, const std::string& b);
+
+}  // namespace quillo::platform::fs

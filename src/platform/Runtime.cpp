@@ -1,0 +1,46 @@
+#include "platform/Runtime.h"
+
+#include "platform/tween/TweenManager.h"
+
+namespace quillo::platform {
+
+Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
+    : _clock(std::move(clock)),
+      _resources(std::move(options.assetsDir), std::move(options.dataDir), std::move(options.appVersion)),
+      _scene(std::make_unique<Scene>(*this)),
+      _tweens(std::make_unique<TweenManager>()) {
+    _frameLoop.AddStep(FramePhase::Update, "Scene",
+                       [this](const FrameTime& t) { _scene->UpdateComponents(t.deltaTime); });
+    _frameLoop.AddStep(FramePhase::Tweens, "Tweens",
+                       [this](const FrameTime& t) { _tweens->Update(t.deltaTime, t.unscaledDeltaTime); });
+    _frameLoop.AddStep(FramePhase::EndOfFrame, "Destroy",
+                       [this](const FrameTime&) { _scene->FlushDestroyed(); });
+}
+
+Runtime::~Runtime() {
+    // Components may still reach the runtime from their destroy hooks.
+    _scene->Clear();
+}
+
+std::unique_ptr<Runtime> Runtime::CreateHeadless(RuntimeOptions options) {
+    return std::make_unique<Runtime>(std::make_unique<ManualClock>(), std::move(options));
+}
+
+void Runtime::Step(double unscaledDelta) {
+    if (ManualClock* manual = manualClock()) manual->Advance(unscaledDelta);
+    _frameLoop.SetRealtime(_clock->RealtimeSinceStartup());
+    _frameLoop.RunFrame(static_cast<float>(unscaledDelta));
+}
+
+void Runtime::RunFrames(int n) {
+    for (int i = 0; i < n; ++i)
+        Step(kFixedStep);
+}
+
+void Runtime::RunFor(double seconds) {
+    const double end = _clock->RealtimeSinceStartup() + seconds;
+    while (_clock->RealtimeSinceStartup() < end)
+        Step(kFixedStep);
+}
+
+}  // namespace quillo::platform

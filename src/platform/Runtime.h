@@ -1,0 +1,59 @@
+#pragma once
+// Our engine: the clock, the scene, resources, tweens and the frame loop, bundled. The app builds one
+// on the real clock; tests and tools build one on a manual clock and step it at 1/60 s.
+
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/FrameLoop.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+
+namespace quillo::platform {
+
+class TweenManager;
+
+struct RuntimeOptions {
+    std::string assetsDir = Resources::DefaultAssetsDir();
+    std::string dataDir = Resources::DefaultDataDir();
+    std::string appVersion = QUILLO_APP_VERSION;
+};
+
+class Runtime {
+public:
+    static constexpr double kFixedStep = 1.0 / 60.0;
+
+    Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // A runtime on a manual clock, for tests and tools.
+    static std::unique_ptr<Runtime> CreateHeadless(RuntimeOptions options = {});
+
+    Clock& clock() { return *_clock; }
+    // The manual clock, or null when running on the real one.
+    ManualClock* manualClock() { return dynamic_cast<ManualClock*>(_clock.get()); }
+    Scene& scene() { return *_scene; }
+    Resources& resources() { return _resources; }
+    FrameLoop& frameLoop() { return _frameLoop; }
+    TweenManager& tweens() { return *_tweens; }
+    const FrameTime& time() const { return _frameLoop.time(); }
+
+    // One frame. On a manual clock the clock first moves by unscaledDelta.
+    void Step(double unscaledDelta = kFixedStep);
+    // Steps n frames of 1/60 s.
+    void RunFrames(int n);
+    // Steps frames of 1/60 s until the real-time clock moved by at least seconds.
+    void RunFor(double seconds);
+
+private:
+    std::unique_ptr<Clock> _clock;
+    Resources _resources;
+    FrameLoop _frameLoop;
+    std::unique_ptr<Scene> _scene;
+    std::unique_ptr<TweenManager> _tweens;
+};
+
+}  // namespace quillo::platform

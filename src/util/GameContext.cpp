@@ -1,0 +1,37 @@
+#include "util/GameContext.h"
+
+#include <stdexcept>
+
+#include "platform/Runtime.h"
+
+namespace quillo {
+namespace {
+GameContext* g_current = nullptr;
+}
+
+GameContext::GameContext(std::unique_ptr<platform::Runtime> runtime) : _runtime(std::move(runtime)) {
+    _previous = g_current;
+    g_current = this;
+}
+
+GameContext::~GameContext() {
+    // Scene objects go first, while the game instances their hooks may reach still exist; then the
+    // game instances, newest first; then the rest of the runtime.
+    _runtime->scene().Clear();
+    while (!_order.empty())
+        _order.pop_back();
+    _instances.clear();
+    _runtime.reset();
+    g_current = _previous;
+}
+
+GameContext& GameContext::Current() {
+    if (!g_current) throw std::logic_error("no GameContext is installed");
+    return *g_current;
+}
+
+bool GameContext::HasCurrent() {
+    return g_current != nullptr;
+}
+
+}  // namespace quillo
