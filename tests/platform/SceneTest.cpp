@@ -28,9 +28,9 @@ private:
 
 class SceneTest : public testing::Test {
 protected:
+    std::vector<std::string> log;  // outlives the runtime: destroy hooks still write to it
     std::unique_ptr<Runtime> runtime = Runtime::CreateHeadless();
     Scene& scene = runtime->scene();
-    std::vector<std::string> log;
 };
 
 using Log = std::vector<std::string>;
