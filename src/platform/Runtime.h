@@ -9,6 +9,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/render/Material.h"
 
 namespace quillo::platform {
 
@@ -39,6 +40,8 @@ public:
     Resources& resources() { return _resources; }
     FrameLoop& frameLoop() { return _frameLoop; }
     TweenManager& tweens() { return *_tweens; }
+    MaterialRegistry& materials() { return _materials; }
+    RenderSettings& renderSettings() { return _renderSettings; }
     const FrameTime& time() const { return _frameLoop.time(); }
 
     // One frame. On a manual clock the clock first moves by unscaledDelta.
@@ -54,6 +57,8 @@ private:
     FrameLoop _frameLoop;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<TweenManager> _tweens;
+    MaterialRegistry _materials;
+    RenderSettings _renderSettings;
 };
 
 }  // namespace quillo::platform
