@@ -6,6 +6,8 @@
 #include <string>
 
 #include "gameplay/core/DirectionUtility.h"
+#include "gameplay/core/Level.h"
+#include "gameplay/core/NodeTrack.h"
 
 namespace quillo {
 
@@ -124,6 +126,10 @@ TrackType TrackManager::GetSwitchedType(TrackType type) {
     if (!IsJunction(type)) return type;
     const auto value = static_cast<std::int32_t>(type);
     return static_cast<TrackType>(value % 2 == 1 ? value - 1 : value + 1);
+}
+
+NodeTrack* TrackManager::GetTrackNodeByIndex(Vec2i index) const {
+    return _level == nullptr ? nullptr : _level->GetTrackNodeByIndex(index);
 }
 
 }  // namespace quillo
