@@ -1,0 +1,152 @@
+#pragma once
+// Raises typed events. Each event type has a list of handlers in the order they were registered;
+// raising an event of type X calls exactly the handlers of X (not those of its base classes) with one
+// pooled event object, then gives the object back to the pool. The dispatcher and its pool are one
+// instance per game context.
+//
+// Failures: a handler that throws ends the dispatch and the exception reaches the sender; the event is
+// then not recycled. A handler of X that changes the handler list of X (a subscribe to X, or a dispose
+// that removes an entry of X) makes the dispatch fail with EventListChangedError once it returns.
+// Handlers of other types may come and go at any time, and raising events inside a handler is fine.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "events/Event.h"
+#include "events/EventPool.h"
+#include "events/EventType.h"
+#include "events/HandlerKey.h"
+#include "events/detail/TypeTable.h"
+
+namespace quillo {
+
+class IEventSender;
+
+// The handler list of an event type changed while that type was being dispatched.
+class EventListChangedError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+namespace detail {
+
+// One entry of a handler list: a callable for one event type, with its identity.
+class EventHandler {
+public:
+    EventHandler(const EventType& type, const HandlerKey& key) : _type(&type), _key(key) {}
+    virtual ~EventHandler() = default;
+    EventHandler(const EventHandler&) = delete;
+    EventHandler& operator=(const EventHandler&) = delete;
+
+    const EventType& Type() const { return *_type; }
+    const HandlerKey& Key() const { return _key; }
+
+    // evt is an object of Type().
+    virtual void Invoke(IEvent& evt) = 0;
+
+protected:
+    void SetKey(const HandlerKey& key) { _key = key; }
+
+private:
+    const EventType* _type;
+    HandlerKey _key;
+};
+
+template <class X, class F>
+class CallableEventHandler final : public EventHandler {
+public:
+    explicit CallableEventHandler(F callable)
+        : EventHandler(EventTypeOf<X>(), HandlerKey{}), _callable(std::move(callable)) {
+        SetKey(HandlerKey::ForInstance(this));
+    }
+    void Invoke(IEvent& evt) override { _callable(static_cast<X&>(evt)); }
+
+private:
+    F _callable;
+};
+
+template <class X, class T, class M>
+class MemberEventHandler final : public EventHandler {
+public:
+    MemberEventHandler(T* target, M method)
+        : EventHandler(EventTypeOf<X>(), HandlerKey::ForMember(target, method)),
+          _target(target),
+          _method(method) {}
+    void Invoke(IEvent& evt) override { (_target->*_method)(static_cast<X&>(evt)); }
+
+private:
+    T* _target;
+    M _method;
+};
+
+}  // namespace detail
+
+class EventDispatcher {
+public:
+    static constexpr std::size_t kInitialCapacity = 4;
+
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // The dispatcher of the current game context.
+    static EventDispatcher& Instance();
+
+    // Raises an event of type X with the payload values, which must match X's initialiser. The
+    // sender is not passed on: handlers receive only the event.
+    template <PooledEvent X, class... A>
+    requires requires(X& evt, A&&... params) { evt.X::Initialize(std::forward<A>(params)...); }
+    static void DispatchEvent(const IEventSender& sender, A&&... params) {
+        (void)sender;
+        Instance().Dispatch<X>(std::forward<A>(params)...);
+    }
+
+    template <PooledEvent X, class... A>
+    void Dispatch(A&&... params) {
+        std::unique_ptr<X> evt = _pool.Get<X>(std::forward<A>(params)...);
+        HandlerList* list = _actions.Find(&EventTypeOf<X>());
+        if (!list) return;  // nobody ever subscribed to X: the event is dropped, not pooled
+        Walk(*list, EventTypeOf<X>(), *evt);
+        _pool.RecycleExact(EventTypeOf<X>(), std::move(evt));
+    }
+
+    EventPool& Pool() { return _pool; }
+
+    // Internal to the library: game code subscribes through an EventSubscriber.
+    void Register(const EventType& type, std::unique_ptr<detail::EventHandler> handler);
+    // Removes the first entry of the type whose identity equals key. Returns whether one was found.
+    bool Unregister(const EventType& type, const HandlerKey& key);
+
+    // Entries in the handler list of X; -1 when X has no list.
+    template <class X>
+    int HandlerCount() const {
+        const HandlerList* list = _actions.Find(&EventTypeOf<X>());
+        return list ? static_cast<int>(list->entries.size()) : -1;
+    }
+
+    // Lets an EventSubscriber tell whether this dispatcher still exists.
+    std::weak_ptr<const void> AliveToken() const { return _alive; }
+
+private:
+    struct HandlerList {
+        std::vector<std::unique_ptr<detail::EventHandler>> entries;
+        std::uint64_t version = 0;  // bumped by every change of entries
+        int walks = 0;              // dispatches of this type in progress
+        // Entries removed during a walk; one of them may be running, so they live until the walk ends.
+        std::vector<std::unique_ptr<detail::EventHandler>> retired;
+    };
+
+    void Walk(HandlerList& list, const EventType& type, IEvent& evt);
+
+    detail::TypeTable<HandlerList> _actions;
+    EventPool _pool;
+    std::shared_ptr<const void> _alive;
+};
+
+}  // namespace quillo
