@@ -1,0 +1,228 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+
+#include "platform/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTarget.h"
+
+namespace quillo::platform {
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    // 64-bit FNV-style mixing; good enough to notice a change.
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t HashFloats(uint64_t h, const float* f, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &f[i], sizeof bits);
+        h = Mix(h, bits);
+    }
+    return h;
+}
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// The light comes from the upper left, in front of the board.
+const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 0.55f, -0.75f));
+constexpr float kAmbient = 0.58f;
+constexpr float kDiffuse = 0.42f;
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    if (_layer) SDL_DestroyTexture(_layer);
+}
+
+bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSettings& settings,
+                            glm::vec2 viewport) {
+    ++_frame;
+    _stats = {};
+    _settings = settings;
+    _background = settings.backgroundColor;
+    _viewport = viewport;
+    uint64_t cameraKey = HashFloats(0, &viewport.x, 2);
+    cameraKey = HashFloats(cameraKey, &settings.backgroundColor.x, 4);
+    cameraKey = HashFloats(cameraKey, &settings.fogColor.x, 4);
+    cameraKey = Mix(cameraKey, settings.fog ? 1 : 2);
+    cameraKey = HashFloats(cameraKey, &settings.fogStart, 1);
+    cameraKey = HashFloats(cameraKey, &settings.fogEnd, 1);
+    if (camera) {
+        _view = camera->ViewMatrix();
+        _projection = camera->ProjectionMatrix(viewport);
+        _cameraPosition = camera->sceneObject().position();
+        _near = camera->nearClip;
+        cameraKey = HashFloats(cameraKey, &_view[0][0], 16);
+        cameraKey = HashFloats(cameraKey, &camera->fieldOfView, 1);
+    }
+    const bool cameraChanged = cameraKey != _cameraKey;
+    _cameraKey = cameraKey;
+
+    // Walk the active renderers; rebuild the triangles of those that changed.
+    _static.clear();
+    _dynamic.clear();
+    uint64_t staticSignature = Mix(cameraKey, 0x5157);
+    uint64_t picture = cameraKey;
+    if (camera) {
+        for (size_t i = 0; i < scene.RootCount(); ++i) {
+            scene.Root(i)->Visit(
+                [&](const SceneObject& object) {
+                    for (size_t c = 0; c < object.ComponentCount(); ++c) {
+                        auto* renderer = dynamic_cast<MeshRenderer*>(object.ComponentAt(c));
+                        if (!renderer || !renderer->IsAlive() || !renderer->enabled() || !renderer->mesh())
+                            continue;
+                        const glm::mat4 world = object.LocalToWorld();
+                        uint64_t key = HashFloats(renderer->revision(), &world[0][0], 16);
+                        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->mesh().get()));
+                        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->sharedMaterial().get()));
+                        if (const auto& m = renderer->sharedMaterial()) key = HashFloats(key, &m->color.x, 4);
+                        Entry& entry = _entries[renderer];
+                        if (entry.renderer.Get() != renderer) entry = Entry{renderer, ~key, _frame, 0, {}};
+                        if (entry.key != key || cameraChanged) {
+                            if (entry.key != key) entry.lastChange = _frame;
+                            entry.key = key;
+                            Rebuild(entry, *renderer, world);
+                        }
+                        entry.lastSeen = _frame;
+                        ++_stats.renderers;
+                        const bool moving = _frame - entry.lastChange < kSettleFrames;
+                        auto& bucket = moving ? _dynamic : _static;
+                        for (const auto& t : entry.triangles)
+                            bucket.push_back(&t);
+                        if (moving) {
+                            picture = Mix(picture, key);
+                        } else {
+                            staticSignature =
+                                Mix(staticSignature, Mix(reinterpret_cast<uintptr_t>(renderer), key));
+                        }
+                    }
+                    return true;
+                },
+                false);
+        }
+    }
+    // Forget renderers that went away or were hidden.
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->second.lastSeen != _frame)
+            it = _entries.erase(it);
+        else
+            ++it;
+    }
+
+    _staticDirty = staticSignature != _staticSignature;
+    _staticSignature = staticSignature;
+    picture = Mix(picture, staticSignature);
+    _stats.staticTriangles = _static.size();
+    _stats.dynamicTriangles = _dynamic.size();
+    const bool changed = picture != _pictureSignature;
+    _pictureSignature = picture;
+    return changed;
+}
+
+void SceneRenderer::Rebuild(Entry& entry, const MeshRenderer& renderer, const glm::mat4& world) {
+    entry.triangles.clear();
+    const Mesh& mesh = *renderer.mesh();
+    const Material material = renderer.sharedMaterial() ? *renderer.sharedMaterial() : Material{};
+    const glm::mat4 viewWorld = _view * world;
+    const glm::mat4 clipWorld = _projection * viewWorld;
+    const size_t n = mesh.positions.size();
+    std::vector<glm::vec3> worldPos(n), viewPos(n);
+    std::vector<glm::vec2> screen(n);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec4 p(mesh.positions[i], 1.0f);
+        worldPos[i] = glm::vec3(world * p);
+        viewPos[i] = glm::vec3(viewWorld * p);
+        const glm::vec4 clip = clipWorld * p;
+        const float w = std::abs(clip.w) < 1e-6f ? 1e-6f : clip.w;
+        screen[i] = {(clip.x / w + 1.0f) * 0.5f * _viewport.x, (1.0f - clip.y / w) * 0.5f * _viewport.y};
+    }
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
+        if (ia >= n || ib >= n || ic >= n) continue;
+        // Triangles reaching behind the near plane are dropped rather than clipped: the camera never
+        // comes that close to the board.
+        if (viewPos[ia].z < _near || viewPos[ib].z < _near || viewPos[ic].z < _near) continue;
+        const glm::vec3 faceNormal = glm::cross(worldPos[ib] - worldPos[ia], worldPos[ic] - worldPos[ia]);
+        const glm::vec3 centroid = (worldPos[ia] + worldPos[ib] + worldPos[ic]) / 3.0f;
+        if (glm::dot(faceNormal, centroid - _cameraPosition) >= 0.0f) continue;  // facing away
+        const float len = glm::length(faceNormal);
+        const glm::vec3 normal = len > 0.0f ? faceNormal / len : glm::vec3(0, 0, -1);
+        const float light =
+            material.lit ? kAmbient + kDiffuse * std::max(0.0f, glm::dot(normal, kToLight)) : 1.0f;
+        ScreenTriangle tri;
+        tri.depth = (viewPos[ia].z + viewPos[ib].z + viewPos[ic].z) / 3.0f;
+        const uint32_t idx[3] = {ia, ib, ic};
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t i = idx[k];
+            glm::vec4 color = material.color * (i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f));
+            glm::vec3 rgb = glm::vec3(color) * light;
+            if (_settings.fog) {
+                const float span = std::max(_settings.fogEnd - _settings.fogStart, 1e-3f);
+                const float f = std::clamp((_settings.fogEnd - viewPos[i].z) / span, 0.0f, 1.0f);
+                rgb = glm::mix(glm::vec3(_settings.fogColor), rgb, f);
+            }
+            tri.v[k] = {screen[i], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)};
+        }
+        entry.triangles.push_back(tri);
+    }
+}
+
+void SceneRenderer::DrawTriangles(RenderTarget& target, std::vector<const ScreenTriangle*>& triangles) {
+    if (triangles.empty()) return;
+    std::stable_sort(triangles.begin(), triangles.end(),
+                     [](const ScreenTriangle* a, const ScreenTriangle* b) { return a->depth > b->depth; });
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(triangles.size() * 3);
+    for (const ScreenTriangle* t : triangles)
+        for (const auto& v : t->v)
+            vertices.push_back(SDL_Vertex{{v.position.x, v.position.y}, {v.r, v.g, v.b, v.a}, {0.0f, 0.0f}});
+    SDL_RenderGeometry(target.renderer(), nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       nullptr, 0);
+}
+
+void SceneRenderer::Draw(RenderTarget& target) {
+    SDL_Renderer* r = target.renderer();
+    const glm::ivec2 size(target.size());
+    if (!_layer || size != _layerSize) {
+        if (_layer) SDL_DestroyTexture(_layer);
+        _layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+        _layerSize = size;
+        _staticDirty = true;
+    }
+    const auto clear = [&] {
+        SDL_SetRenderDrawColor(r, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b), 255);
+        SDL_RenderClear(r);
+    };
+    if (_layer && (_staticDirty || _drawnSignature != _staticSignature)) {
+        SDL_SetRenderTarget(r, _layer);
+        clear();
+        DrawTriangles(target, _static);
+        SDL_SetRenderTarget(r, nullptr);
+        _drawnSignature = _staticSignature;
+        _staticDirty = false;
+        _stats.staticRebuilt = true;
+    }
+    if (_layer) {
+        SDL_RenderCopy(r, _layer, nullptr, nullptr);
+    } else {
+        clear();
+        DrawTriangles(target, _static);
+    }
+    DrawTriangles(target, _dynamic);
+    _stats.drawn = true;
+}
+
+}  // namespace quillo::platform

@@ -1,0 +1,100 @@
+#pragma once
+// Draws the 3D half of a scene: every active mesh renderer, lit and fogged, as flat-shaded triangles
+// sorted back to front and handed to SDL in one batch.
+//
+// What stands still is drawn once into a cached layer; only what moved during the last few frames is
+// drawn over it each frame, and when nothing changed nothing is drawn at all.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/Object.h"
+#include "platform/render/Material.h"
+
+struct SDL_Texture;
+
+namespace quillo::platform {
+
+class Camera;
+class MeshRenderer;
+class RenderTarget;
+class Scene;
+
+struct ScreenVertex {
+    glm::vec2 position;
+    uint8_t r, g, b, a;
+};
+
+struct ScreenTriangle {
+    ScreenVertex v[3];
+    float depth;  // distance along the view axis; larger is farther
+};
+
+struct SceneRenderStats {
+    size_t renderers = 0;
+    size_t staticTriangles = 0;
+    size_t dynamicTriangles = 0;
+    bool staticRebuilt = false;
+    bool drawn = false;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Brings the caches up to date; true when the picture differs from the last one drawn.
+    bool Prepare(Scene& scene, const Camera* camera, const RenderSettings& settings, glm::vec2 viewport);
+    // Draws the prepared picture into the target (background, cached layer, moving triangles).
+    void Draw(RenderTarget& target);
+    // Forgets the cached layer, e.g. after the window was resized or exposed.
+    void Invalidate() { _staticSignature = 0; }
+
+    const SceneRenderStats& stats() const { return _stats; }
+    // Frames a renderer keeps counting as moving after its last change.
+    static constexpr int64_t kSettleFrames = 8;
+
+private:
+    struct Entry {
+        Ref<MeshRenderer> renderer;
+        uint64_t key = 0;
+        int64_t lastChange = 0;
+        int64_t lastSeen = 0;
+        std::vector<ScreenTriangle> triangles;
+    };
+
+    void Rebuild(Entry& entry, const MeshRenderer& renderer, const glm::mat4& world);
+    void DrawTriangles(RenderTarget& target, std::vector<const ScreenTriangle*>& triangles);
+
+    std::unordered_map<const MeshRenderer*, Entry> _entries;
+    std::vector<const ScreenTriangle*> _static;
+    std::vector<const ScreenTriangle*> _dynamic;
+    int64_t _frame = 0;
+    uint64_t _cameraKey = 0;
+    uint64_t _staticSignature = 0;
+    uint64_t _drawnSignature = 0;
+    uint64_t _pictureSignature = 0;
+    bool _staticDirty = true;
+    SDL_Texture* _layer = nullptr;
+    glm::ivec2 _layerSize{0, 0};
+    glm::vec4 _background{0, 0, 0, 1};
+    SceneRenderStats _stats;
+
+    // Per-frame view state.
+    glm::mat4 _view{1.0f};
+    glm::mat4 _projection{1.0f};
+    glm::vec3 _cameraPosition{0.0f};
+    glm::vec2 _viewport{0.0f};
+    float _near = 0.3f;
+    RenderSettings _settings;
+};
+
+}  // namespace quillo::platform

@@ -1,0 +1,120 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/SceneRenderer.h"
+#include "support/TempDir.h"
+
+namespace quillo::platform {
+namespace {
+
+class SceneRendererTest : public testing::Test {
+protected:
+    SceneRendererTest() {
+        SceneObject* cam = runtime->scene().CreateObject("Main Camera");
+        cam->SetPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        runtime->renderSettings().backgroundColor = {0, 0, 1, 1};
+        runtime->materials().Register("Red", Material{"", {1, 0, 0, 1}, false});
+    }
+
+    MeshRenderer* AddQuad(const glm::vec3& position, float size) {
+        SceneObject* o = runtime->scene().CreateObject("quad");
+        o->SetPosition(position);
+        return o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(meshes::Quad({size, size})),
+                                             runtime->materials().Find("Red"));
+    }
+
+    bool Frame() {
+        const bool changed =
+            renderer.Prepare(runtime->scene(), camera, runtime->renderSettings(), target->size());
+        if (changed) renderer.Draw(*target);
+        return changed;
+    }
+
+    SDL_Color Pixel(int x, int y) {
+        uint32_t value = 0;
+        SDL_Rect rect{x, y, 1, 1};
+        SDL_RenderReadPixels(target->renderer(), &rect, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+        return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                static_cast<uint8_t>(value), 255};
+    }
+
+    std::unique_ptr<Runtime> runtime = Runtime::CreateHeadless();
+    Camera* camera = nullptr;
+    std::unique_ptr<RenderTarget> target = RenderTarget::CreateSurface(120, 200);
+    SceneRenderer renderer;
+};
+
+TEST_F(SceneRendererTest, DrawsMeshesOverTheBackground) {
+    AddQuad({0, 0, 0}, 2.0f);
+    ASSERT_TRUE(Frame());
+    const SDL_Color centre = Pixel(60, 100), corner = Pixel(2, 2);
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.b, 0);
+    EXPECT_EQ(corner.b, 255);
+    EXPECT_EQ(corner.r, 0);
+}
+
+TEST_F(SceneRendererTest, NearerTrianglesCoverFartherOnes) {
+    runtime->materials().Register("Green", Material{"", {0, 1, 0, 1}, false});
+    AddQuad({0, 0, 0}, 2.0f);  // red, nearer
+    SceneObject* far = runtime->scene().CreateObject("far");
+    far->SetPosition({0, 0, 1});
+    far->AddComponent<MeshRenderer>(std::make_shared<Mesh>(meshes::Quad({4, 4})),
+                                    runtime->materials().Find("Green"));
+    Frame();
+    EXPECT_EQ(Pixel(60, 100).r, 255);
+}
+
+TEST_F(SceneRendererTest, StillPicturesAreNotDrawnAgainAndMovingOnesAre) {
+    MeshRenderer* quad = AddQuad({0, 0, 0}, 2.0f);
+    EXPECT_TRUE(Frame());
+    // Still counting as moving for a few frames, then settled into the cached layer.
+    for (int i = 0; i < SceneRenderer::kSettleFrames + 2; ++i)
+        Frame();
+    EXPECT_FALSE(Frame()) << "nothing changed";
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 0u);
+    EXPECT_EQ(renderer.stats().staticTriangles, 2u);
+    quad->sceneObject().SetPosition({1, 0, 0});
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 2u);
+    // A hidden object leaves the picture.
+    for (int i = 0; i < SceneRenderer::kSettleFrames + 2; ++i)
+        Frame();
+    quad->sceneObject().SetActive(false);
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(Pixel(60, 100).r, 0);
+}
+
+TEST_F(SceneRendererTest, BackFacesAndThingsBehindTheCameraAreSkipped) {
+    SceneObject* turned = runtime->scene().CreateObject("turned");
+    turned->SetEulerAngles({0, 180, 0});  // faces away from the camera
+    turned->AddComponent<MeshRenderer>(std::make_shared<Mesh>(meshes::Quad({2, 2})),
+                                       runtime->materials().Find("Red"));
+    AddQuad({0, 0, -20}, 2.0f);  // behind the camera
+    Frame();
+    EXPECT_EQ(renderer.stats().staticTriangles + renderer.stats().dynamicTriangles, 0u);
+}
+
+TEST_F(SceneRendererTest, ScreenshotIsWrittenAsPng) {
+    AddQuad({0, 0, 0}, 2.0f);
+    Frame();
+    test::TempDir dir;
+    const std::string path = dir / "shots/frame.png";
+    ASSERT_TRUE(target->SaveScreenshot(path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char magic[4] = {};
+    ASSERT_EQ(std::fread(magic, 1, 4, f), 4u);
+    std::fclose(f);
+    EXPECT_EQ(magic[1], 'P');
+    EXPECT_EQ(magic[2], 'N');
+    EXPECT_EQ(magic[3], 'G');
+}
+
+}  // namespace
+}  // namespace quillo::platform
