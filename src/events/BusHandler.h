@@ -71,8 +71,9 @@ public:
 };
 
 template <class Call, class... P, std::size_t... I>
-void CallWithArguments(Call&& call, ParamList<P...>, std::index_sequence<I...>, std::string_view key,
-                       std::span<const EventValue> args) {
+void CallWithArguments(Call&& call, ParamList<P...>, std::index_sequence<I...>,
+                       [[maybe_unused]] std::string_view key,
+                       [[maybe_unused]] std::span<const EventValue> args) {
     call(ArgumentAs<ParamType<P>>(args[I], key, I)...);
 }
 

@@ -138,6 +138,9 @@ void RunOncePass(EventBus& bus, std::string_view key, std::span<const EventValue
     } leave{*list};
 
     for (std::size_t position = list->entries.size(); position-- > 0;) {
+        if (position >= list->entries.size()) {
+            throw std::logic_error("the one-shot handlers of " + QuotedKey(key) + " moved during its emit");
+        }
         BusHandler& entry = list->entries[position];
         if (entry.IsEmpty() || entry.ParamCount() != count) continue;
         std::shared_ptr<const detail::BusCallable> callable = entry.TakeCallable();
