@@ -383,3 +383,44 @@ TEST_F(LevelTest, InitOnAPlayedBoardStartsAfresh) {
 
 }  // namespace
 }  // namespace quillo::test
+
+namespace quillo::test {
+namespace {
+
+TEST_F(LevelTest, TrackManagerAnswersForTheBoundLevelOnly) {
+    InitLevel(3, 3);
+    Setup(Piece({0, 0}, TrackType::VerticalTrack), Stone({1, 0}));
+    TrackManager& tracks = context.Get<TrackManager>();
+    EXPECT_EQ(tracks.GetTrackNodeByIndex({0, 0}), nullptr);  // nothing bound yet
+    tracks.BindLevel(&level);
+    EXPECT_EQ(tracks.GetTrackNodeByIndex({0, 0}), level.GetNodeByIndex({0, 0}));
+    EXPECT_EQ(tracks.GetTrackNodeByIndex({1, 0}), nullptr);   // a stone
+    EXPECT_EQ(tracks.GetTrackNodeByIndex({2, 2}), nullptr);   // empty
+    EXPECT_EQ(tracks.GetTrackNodeByIndex({-1, 0}), nullptr);  // off the board
+    tracks.BindLevel(nullptr);
+    EXPECT_EQ(tracks.GetTrackNodeByIndex({0, 0}), nullptr);
+}
+
+TEST(MapRecords, ClearInfoResetsEveryField) {
+    MapInfo map;
+    map.MapX = 5;
+    map.MapY = 6;
+    map.ExitX = 2;
+    map.ExitY = 5;
+    map.TrainsInMap.push_back({{1, 1}, Direction::Up, 3});
+    map.ObstaclesInMap.push_back({{0, 0}, ObstacleType::Stone});
+    map.TracksInMap.push_back({});
+    map.ClearInfo();
+    EXPECT_EQ(map, MapInfo{});
+
+    SceneInfo scene;
+    scene.MapX = 12;
+    scene.MapY = 9;
+    scene.mapIndex = {4, 3};
+    scene.SceneObjects.push_back({{2, 2}, SceneType::Stone_1, {1, 0, 0}, {0, 0, 45}});
+    scene.ClearInfo();
+    EXPECT_EQ(scene, SceneInfo{});
+}
+
+}  // namespace
+}  // namespace quillo::test
