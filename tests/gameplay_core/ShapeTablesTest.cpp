@@ -71,71 +71,68 @@ struct ShapeRow {
     std::string model;
 };
 
-const std::vector<ShapeRow>& Shapes() {
-    static const std::vector<ShapeRow> rows = {
-        {T::HorizontalTrack,
-         {D::Left, D::Right},
-         {D::Right, D::Left, D::Left, D::Left},
-         "GameElements/Track/TwoExit/HorizontalTrack"},
-        {T::VerticalTrack,
-         {D::Up, D::Down},
-         {D::Up, D::Up, D::Down, D::Up},
-         "GameElements/Track/TwoExit/VerticalTrack"},
-        {T::RotateR_U,
-         {D::Up, D::Right},
-         {D::Up, D::Up, D::Right, D::Up},
-         "GameElements/Track/TwoExit/RightAndUpTrack"},
-        {T::RotateR_D,
-         {D::Right, D::Down},
-         {D::Right, D::Down, D::Right, D::Right},
-         "GameElements/Track/TwoExit/RightAndDownTrack"},
-        {T::RotateL_D,
-         {D::Left, D::Down},
-         {D::Down, D::Left, D::Left, D::Left},
-         "GameElements/Track/TwoExit/LeftAndDownTrack"},
-        {T::RotateL_U,
-         {D::Up, D::Left},
-         {D::Up, D::Up, D::Left, D::Up},
-         "GameElements/Track/TwoExit/LeftAndUpTrack"},
-        {T::L_R_U_1,
-         {D::Up, D::Left, D::Right},
-         {D::Up, D::Left, D::Left, D::Left},
-         "GameElements/Track/ThreeExit/L_R_U_Track_1"},
-        {T::L_R_U_2,
-         {D::Up, D::Left, D::Right},
-         {D::Right, D::Up, D::Right, D::Right},
-         "GameElements/Track/ThreeExit/L_R_U_Track_2"},
-        {T::L_R_D_1,
-         {D::Left, D::Right, D::Down},
-         {D::Right, D::Down, D::Right, D::Right},
-         "GameElements/Track/ThreeExit/L_R_D_Track_1"},
-        {T::L_R_D_2,
-         {D::Left, D::Right, D::Down},
-         {D::Down, D::Left, D::Left, D::Left},
-         "GameElements/Track/ThreeExit/L_R_D_Track_2"},
-        {T::U_D_L_1,
-         {D::Up, D::Down, D::Left},
-         {D::Down, D::Down, D::Down, D::Left},
-         "GameElements/Track/ThreeExit/U_D_L_Track_1"},
-        {T::U_D_L_2,
-         {D::Up, D::Down, D::Left},
-         {D::Up, D::Up, D::Left, D::Up},
-         "GameElements/Track/ThreeExit/U_D_L_Track_2"},
-        {T::U_D_R_1,
-         {D::Up, D::Down, D::Right},
-         {D::Up, D::Up, D::Right, D::Up},
-         "GameElements/Track/ThreeExit/U_D_R_Track_1"},
-        {T::U_D_R_2,
-         {D::Up, D::Down, D::Right},
-         {D::Down, D::Down, D::Down, D::Right},
-         "GameElements/Track/ThreeExit/U_D_R_Track_2"},
-    };
-    return rows;
-}
+const std::vector<ShapeRow> kShapes = {
+    {T::HorizontalTrack,
+     {D::Left, D::Right},
+     {D::Right, D::Left, D::Left, D::Left},
+     "GameElements/Track/TwoExit/HorizontalTrack"},
+    {T::VerticalTrack,
+     {D::Up, D::Down},
+     {D::Up, D::Up, D::Down, D::Up},
+     "GameElements/Track/TwoExit/VerticalTrack"},
+    {T::RotateR_U,
+     {D::Up, D::Right},
+     {D::Up, D::Up, D::Right, D::Up},
+     "GameElements/Track/TwoExit/RightAndUpTrack"},
+    {T::RotateR_D,
+     {D::Right, D::Down},
+     {D::Right, D::Down, D::Right, D::Right},
+     "GameElements/Track/TwoExit/RightAndDownTrack"},
+    {T::RotateL_D,
+     {D::Left, D::Down},
+     {D::Down, D::Left, D::Left, D::Left},
+     "GameElements/Track/TwoExit/LeftAndDownTrack"},
+    {T::RotateL_U,
+     {D::Up, D::Left},
+     {D::Up, D::Up, D::Left, D::Up},
+     "GameElements/Track/TwoExit/LeftAndUpTrack"},
+    {T::L_R_U_1,
+     {D::Up, D::Left, D::Right},
+     {D::Up, D::Left, D::Left, D::Left},
+     "GameElements/Track/ThreeExit/L_R_U_Track_1"},
+    {T::L_R_U_2,
+     {D::Up, D::Left, D::Right},
+     {D::Right, D::Up, D::Right, D::Right},
+     "GameElements/Track/ThreeExit/L_R_U_Track_2"},
+    {T::L_R_D_1,
+     {D::Left, D::Right, D::Down},
+     {D::Right, D::Down, D::Right, D::Right},
+     "GameElements/Track/ThreeExit/L_R_D_Track_1"},
+    {T::L_R_D_2,
+     {D::Left, D::Right, D::Down},
+     {D::Down, D::Left, D::Left, D::Left},
+     "GameElements/Track/ThreeExit/L_R_D_Track_2"},
+    {T::U_D_L_1,
+     {D::Up, D::Down, D::Left},
+     {D::Down, D::Down, D::Down, D::Left},
+     "GameElements/Track/ThreeExit/U_D_L_Track_1"},
+    {T::U_D_L_2,
+     {D::Up, D::Down, D::Left},
+     {D::Up, D::Up, D::Left, D::Up},
+     "GameElements/Track/ThreeExit/U_D_L_Track_2"},
+    {T::U_D_R_1,
+     {D::Up, D::Down, D::Right},
+     {D::Up, D::Up, D::Right, D::Up},
+     "GameElements/Track/ThreeExit/U_D_R_Track_1"},
+    {T::U_D_R_2,
+     {D::Up, D::Down, D::Right},
+     {D::Down, D::Down, D::Down, D::Right},
+     "GameElements/Track/ThreeExit/U_D_R_Track_2"},
+};
 
 TEST(ShapeTables, EveryShapeHasItsExitsModelAndRouting) {
-    ASSERT_EQ(Shapes().size(), static_cast<std::size_t>(kTrackTypeCount));
-    for (const ShapeRow& row : Shapes()) {
+    ASSERT_EQ(kShapes.size(), static_cast<std::size_t>(kTrackTypeCount));
+    for (const ShapeRow& row : kShapes) {
         SCOPED_TRACE(row.model);
         EXPECT_EQ(TrackManager::InitExits(row.type), row.exits);
         EXPECT_EQ(TrackManager::GetModelNameByType(row.type), row.model);
@@ -148,7 +145,7 @@ TEST(ShapeTables, EveryShapeHasItsExitsModelAndRouting) {
 
 // A car that comes in through an exit leaves through another exit of the same piece.
 TEST(ShapeTables, EntryThroughAnExitLeavesThroughAnotherExit) {
-    for (const ShapeRow& row : Shapes()) {
+    for (const ShapeRow& row : kShapes) {
         for (Direction entry : row.exits) {
             const Direction out = TrackManager::GetExitDirection(row.type, entry);
             EXPECT_NE(out, entry) << row.model;

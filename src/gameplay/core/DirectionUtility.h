@@ -49,7 +49,4 @@ bool IsNegative(const std::vector<Direction>& exits);
 
 }  // namespace DirectionManager
 
-// The four sides in the order Left, Right, Up, Down.
-inline constexpr Direction kSides[] = {Direction::Left, Direction::Right, Direction::Up, Direction::Down};
-
 }  // namespace quillo

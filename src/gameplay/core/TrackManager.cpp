@@ -65,14 +65,6 @@ bool Has(const std::vector<Direction>& exits, Direction d) {
 
 }  // namespace
 
-bool DirectionManager::IsNegative(const std::vector<Direction>& exits) {
-    if (exits.size() != 2) return false;
-    const Direction a = exits[0];
-    const Direction b = exits[1];
-    return (a == D::Up && b == D::Down) || (a == D::Down && b == D::Up) || (a == D::Left && b == D::Right) ||
-           (a == D::Right && b == D::Left);
-}
-
 std::vector<Direction> TrackManager::InitExits(TrackType type) {
     const ShapeRow* row = FindShape(type);
     if (row == nullptr) return {};
