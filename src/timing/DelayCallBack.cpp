@@ -98,8 +98,9 @@ ActionEvent* DelayCallBack::Find(int id) const {
 }
 
 void DelayCallBack::InsertSorted(ActionEvent* entry) {
-    // Before the first entry due at the same time or later: equal due times run newest first.
-    ActionEvent* at = _head;
+    // Before the first entry due at the same time or later: equal due times run newest first. A call
+    // due after every pending one (the usual case of growing delays) goes straight to the end.
+    ActionEvent* at = _tail && entry->TimeStamp > _tail->TimeStamp ? nullptr : _head;
     while (at && entry->TimeStamp > at->TimeStamp)
         at = at->_next;
     entry->_next = at;
