@@ -6,12 +6,31 @@
 
 namespace quillo {
 
+namespace {
+
+// A shortcut past the context's type lookup, which costs more than a whole dispatch to one handler. It
+// only remembers where the current context keeps its dispatcher; the dispatcher empties it when it
+// goes, so a later context (even one at the same address) always looks its own dispatcher up.
+struct InstanceShortcut {
+    const GameContext* context = nullptr;
+    EventDispatcher* dispatcher = nullptr;
+};
+InstanceShortcut g_shortcut;
+
+}  // namespace
+
 EventDispatcher::EventDispatcher() : _alive(std::make_shared<char>(0)) {}
 
-EventDispatcher::~EventDispatcher() = default;
+EventDispatcher::~EventDispatcher() {
+    if (g_shortcut.dispatcher == this) g_shortcut = {};
+}
 
 EventDispatcher& EventDispatcher::Instance() {
-    return GameContext::Current().Get<EventDispatcher>();
+    GameContext& context = GameContext::Current();
+    if (g_shortcut.context == &context) return *g_shortcut.dispatcher;
+    EventDispatcher& dispatcher = context.Get<EventDispatcher>();
+    g_shortcut = {&context, &dispatcher};
+    return dispatcher;
 }
 
 void EventDispatcher::Register(const EventType& type, std::unique_ptr<detail::EventHandler> handler) {
@@ -38,31 +57,15 @@ bool EventDispatcher::Unregister(const EventType& type, const HandlerKey& key) {
     return false;
 }
 
-void EventDispatcher::Walk(HandlerList& list, const EventType& type, IEvent& evt) {
-    struct WalkScope {
-        HandlerList& list;
-        explicit WalkScope(HandlerList& l) : list(l) { ++list.walks; }
-        ~WalkScope() {
-            if (--list.walks == 0) list.retired.clear();
-        }
-    } scope(list);
+void EventDispatcher::ThrowMalformedEntry(const EventType& type, const detail::EventHandler* handler) {
+    if (!handler) throw std::logic_error("empty handler entry in the list of " + std::string(type.name));
+    throw std::logic_error("a handler of " + std::string(handler->Type().name) + " is in the list of " +
+                           std::string(type.name));
+}
 
-    const std::uint64_t version = list.version;
-    for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        detail::EventHandler* handler = list.entries[i].get();
-        if (!handler) {
-            throw std::logic_error("empty handler entry in the list of " + std::string(type.name));
-        }
-        if (&handler->Type() != &type) {
-            throw std::logic_error("a handler of " + std::string(handler->Type().name) +
-                                   " is in the list of " + std::string(type.name));
-        }
-        handler->Invoke(evt);
-        if (list.version != version) {
-            throw EventListChangedError("the handler list of " + std::string(type.name) +
-                                        " was changed during its dispatch");
-        }
-    }
+void EventDispatcher::ThrowListChanged(const EventType& type) {
+    throw EventListChangedError("the handler list of " + std::string(type.name) +
+                                " was changed during its dispatch");
 }
 
 }  // namespace quillo

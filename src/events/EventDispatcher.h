@@ -109,11 +109,21 @@ public:
 
     template <PooledEvent X, class... A>
     void Dispatch(A&&... params) {
-        std::unique_ptr<X> evt = _pool.Get<X>(std::forward<A>(params)...);
-        HandlerList* list = _actions.Find(&EventTypeOf<X>());
-        if (!list) return;  // nobody ever subscribed to X: the event is dropped, not pooled
-        Walk(*list, EventTypeOf<X>(), *evt);
-        _pool.RecycleExact(EventTypeOf<X>(), std::move(evt));
+        const EventType& type = EventTypeOf<X>();
+        HandlerList* list = _actions.Find(&type);
+        if (!list) {
+            // Nobody ever subscribed to X: the event is made and dropped, never pooled.
+            (void)_pool.Get<X>(std::forward<A>(params)...);
+            return;
+        }
+        std::unique_ptr<X> evt = TakeIdle<X>(*list);
+        evt->X::Initialize(std::forward<A>(params)...);
+        Walk(*list, type, *evt);
+        // The object is exactly an X, so X's own Release is the one to run (and an empty one costs
+        // nothing).
+        evt->X::Release();
+        if (!list->idle) list->idle = &_pool.StackFor(type);
+        list->idle->push_back(std::move(evt));
     }
 
     EventPool& Pool() { return _pool; }
@@ -140,9 +150,50 @@ private:
         int walks = 0;              // dispatches of this type in progress
         // Entries removed during a walk; one of them may be running, so they live until the walk ends.
         std::vector<std::unique_ptr<detail::EventHandler>> retired;
+        EventPool::Stack* idle = nullptr;  // the pool's stack of this type, once known
     };
 
-    void Walk(HandlerList& list, const EventType& type, IEvent& evt);
+    class WalkScope {
+    public:
+        explicit WalkScope(HandlerList& list) : _list(list) { ++_list.walks; }
+        ~WalkScope() {
+            if (--_list.walks == 0 && !_list.retired.empty()) _list.retired.clear();
+        }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+
+    private:
+        HandlerList& _list;
+    };
+
+    template <class X>
+    std::unique_ptr<X> TakeIdle(HandlerList& list) {
+        EventPool::Stack* idle = list.idle;
+        if (idle && !idle->empty()) {
+            std::unique_ptr<IEvent> top = std::move(idle->back());
+            idle->pop_back();
+            return std::unique_ptr<X>(static_cast<X*>(top.release()));
+        }
+        return _pool.GetOrCreate<X>();
+    }
+
+    // Calls the entries in order. The list is read in place, so a change made by a handler is seen
+    // (and reported) as soon as it returns.
+    void Walk(HandlerList& list, const EventType& type, IEvent& evt) {
+        WalkScope scope(list);
+        const std::uint64_t version = list.version;
+        for (std::size_t i = 0; i < list.entries.size(); ++i) {
+            detail::EventHandler* handler = list.entries[i].get();
+            if (!handler || &handler->Type() != &type) [[unlikely]]
+                ThrowMalformedEntry(type, handler);
+            handler->Invoke(evt);
+            if (list.version != version) [[unlikely]]
+                ThrowListChanged(type);
+        }
+    }
+
+    [[noreturn]] static void ThrowMalformedEntry(const EventType& type, const detail::EventHandler* handler);
+    [[noreturn]] static void ThrowListChanged(const EventType& type);
 
     detail::TypeTable<HandlerList> _actions;
     EventPool _pool;

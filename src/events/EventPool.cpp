@@ -8,14 +8,11 @@ EventPool& EventPool::Instance() {
     return EventDispatcher::Instance().Pool();
 }
 
-void EventPool::RecycleExact(const EventType& type, std::unique_ptr<IEvent> evt) {
-    evt->Release();
-    Stack* stack = _recycler.Find(&type);
-    if (!stack) {
-        stack = &_recycler.FindOrCreate(&type);
-        stack->reserve(kInitialCapacity);
-    }
-    stack->push_back(std::move(evt));
+EventPool::Stack& EventPool::StackFor(const EventType& type) {
+    if (Stack* existing = _recycler.Find(&type)) return *existing;
+    Stack& stack = _recycler.FindOrCreate(&type);
+    stack.reserve(kInitialCapacity);
+    return stack;
 }
 
 }  // namespace quillo

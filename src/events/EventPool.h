@@ -65,7 +65,9 @@ public:
     }
 
     // Recycle for an event whose runtime type is known to be `type`.
-    void RecycleExact(const EventType& type, std::unique_ptr<IEvent> evt);
+    void RecycleExact(const EventType& type, std::unique_ptr<IEvent> evt) {
+        Push(StackFor(type), std::move(evt));
+    }
 
     // Idle objects of X (0 when X has no stack).
     template <class X>
@@ -78,8 +80,16 @@ public:
         return _recycler.Find(&EventTypeOf<X>()) != nullptr;
     }
 
-private:
     using Stack = std::vector<std::unique_ptr<IEvent>>;
+    // The stack of the type, created with the initial capacity when missing. Its address stays valid
+    // for the life of the pool.
+    Stack& StackFor(const EventType& type);
+    static void Push(Stack& stack, std::unique_ptr<IEvent> evt) {
+        evt->Release();
+        stack.push_back(std::move(evt));
+    }
+
+private:
     detail::TypeTable<Stack> _recycler;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -357,6 +358,21 @@ TEST_F(EventSystemTest, EachGameContextHasItsOwnDispatcher) {
     log.clear();
     sender.DispatchEvent<PingEvent>();
     EXPECT_EQ(log, (std::vector<std::string>{"outer"}));
+}
+
+TEST_F(EventSystemTest, AContextInThePlaceOfAnEndedOneStartsEmpty) {
+    std::optional<GameContext> inner;  // both contexts live at the same address
+    inner.emplace(platform::Runtime::CreateHeadless());
+    {
+        EventSubscriber subscriber;
+        subscriber.Subscribe<PingEvent>([&](PingEvent&) { log.push_back("first context"); });
+        sender.DispatchEvent<PingEvent>();
+        inner.reset();
+        inner.emplace(platform::Runtime::CreateHeadless());
+        sender.DispatchEvent<PingEvent>();
+        EXPECT_EQ(dispatcher().HandlerCount<PingEvent>(), -1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"first context"}));
 }
 
 }  // namespace
