@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,10 @@ struct PressCase {
     Ease ease;
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << "base " << c.base << ", release after " << c.releaseAfterFrames << " frames, " << EaseName(c.ease);
+}
+
 class BlendablePressTest : public TweenFixture, public ::testing::WithParamInterface<PressCase> {};
 
 // A button's press adds +0.1 to its scale over 0.1 s and the release adds -0.1 the same way. However
@@ -259,11 +264,12 @@ TEST_P(BlendablePressTest, PressAndReleaseReturnExactlyToTheStart) {
 INSTANTIATE_TEST_SUITE_P(ReleaseTimes, BlendablePressTest,
                          ::testing::Values(PressCase{1.0f, 0, Ease::OutQuad},    // same frame
                                            PressCase{1.0f, 1, Ease::OutQuad},    // one frame later
-                                           PressCase{0.7f, 3, Ease::Linear},     // half way
+                                           PressCase{0.95f, 3, Ease::Linear},    // half way
                                            PressCase{1.3f, 5, Ease::InOutQuad},  // just before the end
                                            PressCase{0.37f, 6, Ease::OutBack},   // at the end
                                            PressCase{1.0f, 20, Ease::OutQuad},   // long after
-                                           PressCase{2.9f, 2, Ease::InExpo}));
+                                           PressCase{2.9f, 2, Ease::InExpo},
+                                           PressCase{0.06f, 4, Ease::OutQuad}));
 
 using BlendableTest = TweenFixture;
 
