@@ -195,8 +195,11 @@ private:
 };
 
 // A timeline of tweens and callbacks. Build it before its first update; a tween added to it stops being
-// updated on its own and follows the sequence's time. Times are seconds from the sequence's start.
-// The timeline runs linearly: SetEase has no effect on a sequence.
+// updated on its own and follows the sequence's time (its own SetUpdate and Pause no longer matter, and
+// its delay and loops are fixed; an endless one plays once). Times are seconds from the sequence's
+// start; what sits at the same time runs in the order it was added. Restart loops rewind the tweens to
+// their start values and run the callbacks again; Yoyo loops run the timeline backwards, passing the
+// callbacks again on the way back. The timeline runs linearly: SetEase has no effect on a sequence.
 class Sequence : public BasicTween<Sequence> {
 public:
     Sequence() = default;

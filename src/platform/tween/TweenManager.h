@@ -6,10 +6,13 @@
 // Tweens start on the first Update after they were made (one made during Update starts on the next):
 // that is when they take their start values, so whatever else moved the value in between is respected.
 // A tween that reached its end fires OnComplete and then OnKill and is gone; its handle turns inactive.
+// Tweens advance in the order they were made, so of two plain tweens on one value the later one wins.
 //
 // Blendable tweens (BlendableBy) add their change to the value instead of owning it: several of them on
 // the same value add up, and a pair of changes that cancel (a button's press +d and release -d) brings
 // the value back exactly to where it was, even when the second starts before the first has finished.
+// A change that code makes to the value meanwhile is kept and the blendable changes add to it; a plain
+// To on the same value sets all of it every frame and so overrides them while it runs.
 //
 // Capacity: the manager expects up to TweenCapacity() tweens and SequenceCapacity() sequences at once
 // (500 and 50 unless set). It never refuses one: going beyond doubles the capacity and logs a warning.
