@@ -23,6 +23,7 @@ concept PooledEvent = std::is_base_of_v<IEvent, X> && std::is_default_constructi
 class EventPool {
 public:
     static constexpr std::size_t kInitialCapacity = 4;
+    using Stack = std::vector<std::unique_ptr<IEvent>>;
 
     // The pool of the current game context.
     static EventPool& Instance();
@@ -80,7 +81,6 @@ public:
         return _recycler.Find(&EventTypeOf<X>()) != nullptr;
     }
 
-    using Stack = std::vector<std::unique_ptr<IEvent>>;
     // The stack of the type, created with the initial capacity when missing. Its address stays valid
     // for the life of the pool.
     Stack& StackFor(const EventType& type);
