@@ -10,11 +10,9 @@ namespace quillo {
 
 PlayerPrefsOperator::PlayerPrefsOperator() : _self(std::make_shared<PlayerPrefsOperator*>(this)) {}
 
-PlayerPrefsOperator::~PlayerPrefsOperator() {
-    if (_pauseListener != 0 && GameContext::HasCurrent() && GameContext::Current().Find<AppUtil>()) {
-        AppUtil::RemoveAppPause(_pauseListener);
-    }
-}
+// The pause listener and a pending timed flush hold this instance weakly and turn into no-ops; other
+// instances of the context may already be gone, so they are not touched here.
+PlayerPrefsOperator::~PlayerPrefsOperator() = default;
 
 PlayerPrefsOperator& PlayerPrefsOperator::Self() {
     return Singleton<PlayerPrefsOperator>::Instance();
@@ -111,7 +109,7 @@ void PlayerPrefsOperator::RegisterApplicationEvent() {
     if (self._isRegisterEnd) return;
     self._isRegisterEnd = true;
     std::weak_ptr<PlayerPrefsOperator*> weak = self._self;
-    self._pauseListener = AppUtil::OnAppPause([weak](bool paused) {
+    AppUtil::OnAppPause([weak](bool paused) {
         std::shared_ptr<PlayerPrefsOperator*> alive = weak.lock();
         if (!paused || !alive) return;
         PlayerPrefsOperator& op = **alive;

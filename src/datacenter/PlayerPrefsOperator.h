@@ -85,8 +85,8 @@ private:
     int32_t _autoSaveIntervalTime = kDefaultAutoSaveIntervalTime;
     bool _bPrefsSaveWaiting = false;
     bool _isRegisterEnd = false;
-    int _pauseListener = 0;
-    // Pending delayed calls hold it weakly: they do nothing once this instance is gone.
+    // The pause listener and pending delayed calls hold it weakly: they do nothing once this instance
+    // is gone.
     std::shared_ptr<PlayerPrefsOperator*> _self;
 };
 

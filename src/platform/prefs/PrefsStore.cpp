@@ -166,9 +166,9 @@ bool ReadEntries(sqlite3* db, std::map<std::string, PrefValue, std::less<>>* ent
     return true;
 }
 
-// Checks that db is a healthy preference store, making a new empty one the store when the file is
-// empty. Leaves the connection in WAL mode with the requested sync level.
-bool Prepare(sqlite3* db, bool writable, PrefsDurability durability, OpenError* error) {
+// Checks, without writing anything, that db is a healthy preference store or an empty database.
+// *ours tells which.
+bool Check(sqlite3* db, bool* ours, OpenError* error) {
     std::string text;
     int rc = QueryText(db, "PRAGMA quick_check", &text);
     if (rc != SQLITE_OK) return error->FailSql(db, rc, "checking the file");
@@ -179,40 +179,11 @@ bool Prepare(sqlite3* db, bool writable, PrefsDurability durability, OpenError* 
         (rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", &tables)) != SQLITE_OK) {
         return error->FailSql(db, rc, "reading the file's layout");
     }
-    const bool ours = appId == std::to_string(kApplicationId);
-    if (!ours && tables != "0")
-        return error->Fail(Failure::Damaged, "the file holds another kind of database");
-
-    if (writable) {
-        if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", &text)) != SQLITE_OK) {
-            return error->FailSql(db, rc, "switching to WAL mode");
-        }
-        if (text != "wal") Log::Warning("preference store: WAL mode unavailable, journal mode is " + text);
-        const char* sync = durability == PrefsDurability::PowerLoss ? "PRAGMA synchronous=FULL"
-                                                                    : "PRAGMA synchronous=NORMAL";
-        if ((rc = QueryText(db, sync, nullptr)) != SQLITE_OK)
-            return error->FailSql(db, rc, "setting the sync level");
-        if (!ours) {
-            const std::string create =
-                "BEGIN IMMEDIATE;"
-                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-                "PRAGMA application_id=" +
-                std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                ";COMMIT;";
-            char* message = nullptr;
-            rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, &message);
-            if (rc != SQLITE_OK) {
-                std::string why = "creating the store: ";
-                why += message ? message : sqlite3_errstr(rc);
-                sqlite3_free(message);
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                return error->Fail(IsDamageCode(rc) ? Failure::Damaged : Failure::Unavailable, why);
-            }
-        }
-    } else if (!ours) {
-        return error->Fail(Failure::Damaged, "the file is empty, not a preference store");
+    *ours = appId == std::to_string(kApplicationId);
+    if (!*ours) {
+        if (tables != "0") return error->Fail(Failure::Damaged, "the file holds another kind of database");
+        return true;
     }
-
     sqlite3_stmt* probe = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &probe, nullptr);
     sqlite3_finalize(probe);
@@ -222,6 +193,35 @@ bool Prepare(sqlite3* db, bool writable, PrefsDurability durability, OpenError* 
                                std::string("the store's table is unusable: ") + sqlite3_errmsg(db));
         }
         return error->FailSql(db, rc, "reading the store's table");
+    }
+    return true;
+}
+
+// Puts a checked database in WAL mode with the requested sync level, and makes an empty one a store.
+bool Setup(sqlite3* db, bool ours, PrefsDurability durability, OpenError* error) {
+    std::string text;
+    int rc = QueryText(db, "PRAGMA journal_mode=WAL", &text);
+    if (rc != SQLITE_OK) return error->FailSql(db, rc, "switching to WAL mode");
+    if (text != "wal") Log::Warning("preference store: WAL mode unavailable, journal mode is " + text);
+    const char* sync =
+        durability == PrefsDurability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((rc = QueryText(db, sync, nullptr)) != SQLITE_OK)
+        return error->FailSql(db, rc, "setting the sync level");
+    if (ours) return true;
+    const std::string create =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "PRAGMA application_id=" +
+        std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+        ";COMMIT;";
+    char* message = nullptr;
+    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        std::string why = "creating the store: ";
+        why += message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error->Fail(IsDamageCode(rc) ? Failure::Damaged : Failure::Unavailable, why);
     }
     return true;
 }
@@ -238,25 +238,47 @@ bool PrefsStore::inMemory() const {
 
 namespace {
 
-std::unique_ptr<PrefsStore::Db> OpenConnection(const std::string& path, bool writable,
-                                               PrefsStoreOptions options,
-                                               std::map<std::string, PrefValue, std::less<>>* entries,
-                                               OpenError* error) {
+std::unique_ptr<PrefsStore::Db> Connect(const std::string& path, bool writable,
+                                        const PrefsStoreOptions& options, OpenError* error) {
     auto conn = std::make_unique<PrefsStore::Db>();
     const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
                                : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         error->FailSql(conn->db, rc, "opening the file");
         return nullptr;
     }
     sqlite3_extended_result_codes(conn->db, 1);
     sqlite3_busy_timeout(conn->db, options.busyTimeoutMs);
-    if (!Prepare(conn->db, writable, options.durability, error)) return nullptr;
+    return conn;
+}
+
+// Checks an existing file through a read-only connection. A read-only connection neither writes to the
+// file nor folds or removes its write-ahead log when it closes, so a damaged file is set aside exactly
+// as it was found.
+bool CheckFile(const std::string& path, const PrefsStoreOptions& options, OpenError* error) {
+    auto conn = Connect(path, false, options, error);
+    bool ours = false;
+    return conn && Check(conn->db, &ours, error);
+}
+
+std::unique_ptr<PrefsStore::Db> OpenConnection(const std::string& path, bool writable,
+                                               PrefsStoreOptions options,
+                                               std::map<std::string, PrefValue, std::less<>>* entries,
+                                               OpenError* error) {
+    auto conn = Connect(path, writable, options, error);
+    if (!conn) return nullptr;
+    bool ours = false;
+    if (!Check(conn->db, &ours, error)) return nullptr;
+    if (!writable && !ours) {
+        error->Fail(Failure::Damaged, "the file is empty, not a preference store");
+        return nullptr;
+    }
     if (writable) {
+        if (!Setup(conn->db, ours, options.durability, error)) return nullptr;
         for (int i = 0; i < kStatementCount; ++i) {
-            rc = sqlite3_prepare_v3(conn->db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT,
-                                    &conn->statements[i], nullptr);
+            const int rc = sqlite3_prepare_v3(conn->db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT,
+                                              &conn->statements[i], nullptr);
             if (rc != SQLITE_OK) {
                 error->FailSql(conn->db, rc, "preparing the store's statements");
                 return nullptr;
@@ -287,7 +309,13 @@ std::string SetAside(const std::string& path) {
     // The log goes with the file it belongs to (SQLite finds it under the new name); the shared-memory
     // index is rebuilt from them and is not worth keeping.
     for (const char* suffix : {"-wal", "-journal"}) {
-        if (PathExists(path + suffix)) stdfs::rename(path + suffix, target + suffix, ec);
+        const std::string side = path + suffix;
+        if (!PathExists(side)) continue;
+        if (stdfs::file_size(side, ec) > 0 && !ec) {
+            stdfs::rename(side, target + suffix, ec);
+        } else {
+            stdfs::remove(side, ec);
+        }
     }
     stdfs::remove(path + "-shm", ec);
     return target;
@@ -307,10 +335,14 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsStore
                    "); settings and progress are kept in memory only for this run");
         return store;
     }
+    std::error_code sizeError;
     const bool existed = PathExists(path);
+    const bool hasContent = existed && stdfs::file_size(path, sizeError) > 0 && !sizeError;
 
     OpenError error;
-    store->_db = OpenConnection(path, true, options, &store->_entries, &error);
+    if (!hasContent || CheckFile(path, options, &error)) {
+        store->_db = OpenConnection(path, true, options, &store->_entries, &error);
+    }
     if (store->_db) {
         store->_openResult = existed ? PrefsOpenResult::Opened : PrefsOpenResult::Created;
         return store;

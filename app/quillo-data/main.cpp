@@ -1,0 +1,185 @@
+// quillo-data: looks into the game's preference store, or empties it.
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "datacenter/ValueCodec.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace {
+
+using quillo::platform::PrefKind;
+using quillo::platform::PrefsStore;
+using quillo::platform::PrefValue;
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage: quillo-data [--data-dir DIR] COMMAND\n"
+           "\n"
+           "Looks into the preference store of Quillo (settings and player progress).\n"
+           "\n"
+           "Commands:\n"
+           "  dump        print every stored key as one JSON object:\n"
+           "              {\"KEY\": {\"kind\": \"int\" | \"float\" | \"text\", \"value\": ...}, ...}\n"
+           "  get KEY     print the entry of one key as {\"kind\": ..., \"value\": ...}\n"
+           "  wipe --yes  delete every stored key (the game then starts as on a fresh install)\n"
+           "\n"
+           "Options:\n"
+           "  --data-dir DIR  the game's data folder; the store is DIR/"
+        << PrefsStore::kFileName
+        << "\n"
+           "                  (default: "
+        << quillo::platform::Resources::DefaultDataDir()
+        << ")\n"
+           "  -h, --help      show this text\n"
+           "\n"
+           "dump and get open the store read-only and change nothing on disk; they can run while the\n"
+           "game is running. Exit status: 0 done, 1 no store, a damaged store or no such key, 2 usage.\n";
+}
+
+nlohmann::ordered_json Entry(const PrefValue& value) {
+    nlohmann::ordered_json entry;
+    entry["kind"] = quillo::platform::PrefKindName(quillo::platform::KindOf(value));
+    switch (quillo::platform::KindOf(value)) {
+        case PrefKind::Int:
+            entry["value"] = std::get<int32_t>(value);
+            break;
+        case PrefKind::Float:
+            entry["value"] = quillo::FloatAsShortestDouble(std::get<float>(value));
+            break;
+        case PrefKind::Text:
+            entry["value"] = std::get<std::string>(value);
+            break;
+    }
+    return entry;
+}
+
+std::string Print(const nlohmann::ordered_json& json) {
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::unique_ptr<PrefsStore> OpenForReading(const std::string& path) {
+    std::string error;
+    auto store = PrefsStore::OpenReadOnly(path, &error);
+    if (!store) std::cerr << "quillo-data: " << error << "\n";
+    return store;
+}
+
+int Dump(const std::string& path) {
+    auto store = OpenForReading(path);
+    if (!store) return kFailed;
+    nlohmann::ordered_json all = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : store->Entries())
+        all[key] = Entry(value);
+    std::cout << Print(all) << "\n";
+    return kOk;
+}
+
+int Get(const std::string& path, const std::string& key) {
+    auto store = OpenForReading(path);
+    if (!store) return kFailed;
+    const PrefValue* value = store->Find(key);
+    if (!value) {
+        std::cerr << "quillo-data: no key " << key << " in " << path << "\n";
+        return kFailed;
+    }
+    std::cout << Print(Entry(*value)) << "\n";
+    return kOk;
+}
+
+int Wipe(const std::string& path, bool confirmed) {
+    if (!confirmed) {
+        std::cerr << "quillo-data: wipe deletes every stored value in " << path
+                  << "; run it again with --yes to do so\n";
+        return kUsage;
+    }
+    auto store = PrefsStore::Open(path);
+    if (store->inMemory()) {
+        std::cerr << "quillo-data: cannot open " << path << " for writing\n";
+        return kFailed;
+    }
+    const size_t count = store->Entries().size();
+    if (!store->DeleteAll() || !store->Flush()) {
+        std::cerr << "quillo-data: the wipe of " << path << " did not complete\n";
+        return kFailed;
+    }
+    std::cout << "wiped " << count << (count == 1 ? " key" : " keys") << " from " << path << "\n";
+    return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir;
+    bool dataDirGiven = false;
+    bool yes = false;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            PrintUsage(std::cout);
+            return kOk;
+        }
+        if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
+            if (arg == "--data-dir") {
+                if (++i == argc) {
+                    std::cerr << "quillo-data: --data-dir needs a folder\n";
+                    return kUsage;
+                }
+                dataDir = argv[i];
+            } else {
+                dataDir = arg.substr(std::string("--data-dir=").size());
+            }
+            dataDirGiven = true;
+        } else if (arg == "--yes") {
+            yes = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "quillo-data: unknown option " << arg << "\n\n";
+            PrintUsage(std::cerr);
+            return kUsage;
+        } else {
+            words.push_back(arg);
+        }
+    }
+    if (!dataDirGiven) dataDir = quillo::platform::Resources::DefaultDataDir();
+    if (dataDir.empty()) {
+        std::cerr << "quillo-data: no data folder known; pass --data-dir DIR\n";
+        return kUsage;
+    }
+    const std::string path = PrefsStore::PathIn(dataDir);
+    // The store's own reports go to stderr, so that stdout holds only the JSON.
+    quillo::platform::Log::SetConsole(false);
+    quillo::platform::Log::SetSink([](quillo::platform::LogType, std::string_view message) {
+        std::cerr << "quillo-data: " << message << "\n";
+    });
+
+    const std::string command = words.empty() ? "" : words[0];
+    const size_t expected = command == "get" ? 2 : 1;
+    if (command == "dump" || command == "get" || command == "wipe") {
+        if (words.size() != expected || (yes && command != "wipe")) {
+            std::cerr << "quillo-data: wrong arguments for " << command << "\n\n";
+            PrintUsage(std::cerr);
+            return kUsage;
+        }
+        if (command == "dump") return Dump(path);
+        if (command == "get") return Get(path, words[1]);
+        return Wipe(path, yes);
+    }
+    if (command.empty()) {
+        std::cerr << "quillo-data: no command\n\n";
+    } else {
+        std::cerr << "quillo-data: unknown command " << command << "\n\n";
+    }
+    PrintUsage(std::cerr);
+    return kUsage;
+}
