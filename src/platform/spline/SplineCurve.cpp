@@ -174,7 +174,17 @@ SplineCurve::Sample SplineCurve::Evaluate(float s) const {
         const size_t lo = hi - 1;
         const float span = st.table[hi] - st.table[lo];
         const float frac = span > 0.0f ? (local - st.table[lo]) / span : 0.0f;
+        const float t0 = static_cast<float>(lo) / kSteps;
         t = (static_cast<float>(lo) + std::clamp(frac, 0.0f, 1.0f)) / kSteps;
+        if (st.hasFirst && st.hasSecond) {
+            // A blend does not run at constant speed: one Newton step on the arc length within the
+            // table step brings the parameter to the distance asked for.
+            const float speed = glm::length(st.Derivative(t));
+            if (speed > 1e-8f) {
+                const float error = st.table[lo] + ArcLength(st, t0, t) - local;
+                t = std::clamp(t - error / speed, t0, static_cast<float>(hi) / kSteps);
+            }
+        }
     }
     out.position = st.At(t);
     const glm::vec3 d = st.Derivative(t);
