@@ -18,9 +18,13 @@ GameContext::~GameContext() {
     // Scene objects go first, while the game instances their hooks may reach still exist; then the
     // game instances, newest first; then the rest of the runtime.
     _runtime->scene().Clear();
-    while (!_order.empty())
+    // Each instance is forgotten before it is destroyed, so a destructor that asks for it finds none.
+    while (!_order.empty()) {
+        Owned last = std::move(_order.back());
         _order.pop_back();
-    _instances.clear();
+        _slots[last.slot] = nullptr;
+        last.holder.reset();
+    }
     _runtime.reset();
     g_current = _previous;
 }
@@ -32,6 +36,12 @@ GameContext& GameContext::Current() {
 
 bool GameContext::HasCurrent() {
     return g_current != nullptr;
+}
+
+size_t GameContext::NextSlot() {
+    // Type numbering only: the same for every context, and no game state.
+    static size_t next = 0;
+    return next++;
 }
 
 }  // namespace quillo

@@ -4,8 +4,6 @@
 
 #include <cassert>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace quillo::platform {
@@ -34,27 +32,28 @@ public:
         if (T* existing = Find<T>()) return *existing;
         auto owned = std::make_unique<Holder<T>>();
         T* instance = &owned->value;
-        _instances.emplace(std::type_index(typeid(T)), instance);
-        _order.push_back(std::move(owned));
+        const size_t slot = SlotOf<T>();
+        if (_slots.size() <= slot) _slots.resize(slot + 1, nullptr);
+        _slots[slot] = instance;
+        _order.push_back({slot, std::move(owned)});
         return *instance;
     }
 
     template <class T>
     T* Find() {
-        auto it = _instances.find(std::type_index(typeid(T)));
-        return it == _instances.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SlotOf<T>();
+        return slot < _slots.size() ? static_cast<T*>(_slots[slot]) : nullptr;
     }
 
     // Forgets (and destroys) the instance of T, if any.
     template <class T>
     void Drop() {
-        auto it = _instances.find(std::type_index(typeid(T)));
-        if (it == _instances.end()) return;
-        void* ptr = it->second;
-        _instances.erase(it);
-        for (auto h = _order.begin(); h != _order.end(); ++h) {
-            if ((*h)->Ptr() == ptr) {
-                _order.erase(h);
+        const size_t slot = SlotOf<T>();
+        if (slot >= _slots.size() || !_slots[slot]) return;
+        _slots[slot] = nullptr;
+        for (auto it = _order.begin(); it != _order.end(); ++it) {
+            if (it->slot == slot) {
+                _order.erase(it);
                 break;
             }
         }
@@ -63,17 +62,28 @@ public:
 private:
     struct HolderBase {
         virtual ~HolderBase() = default;
-        virtual void* Ptr() = 0;
     };
     template <class T>
     struct Holder final : HolderBase {
         T value{};
-        void* Ptr() override { return &value; }
+    };
+
+    // Every type that is ever asked for gets a small number of its own, so lookups are an index.
+    static size_t NextSlot();
+    template <class T>
+    static size_t SlotOf() {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+
+    struct Owned {
+        size_t slot;
+        std::unique_ptr<HolderBase> holder;
     };
 
     std::unique_ptr<platform::Runtime> _runtime;
-    std::unordered_map<std::type_index, void*> _instances;
-    std::vector<std::unique_ptr<HolderBase>> _order;
+    std::vector<void*> _slots;  // by type slot; null when there is no instance
+    std::vector<Owned> _order;  // creation order
     GameContext* _previous = nullptr;
 };
 

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "util/GameContext.h"
+#include "util/Singleton.h"
+
+namespace quillo {
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Counter {
+    int value = 0;
+};
+
+struct First {
+    ~First() { g_log->push_back("First"); }
+};
+
+struct Second {
+    ~Second() {
+        g_log->push_back("Second");
+        // Asking for an instance that is already gone must not touch freed memory.
+        g_log->push_back(GameContext::Current().Find<Third>() ? "Third alive" : "Third gone");
+    }
+    struct Third;
+};
+
+struct Second::Third {
+    ~Third() { g_log->push_back("Third"); }
+};
+
+TEST(GameContext, EachContextStartsEmpty) {
+    {
+        GameContext context(platform::Runtime::CreateHeadless());
+        Singleton<Counter>::Instance().value = 7;
+        EXPECT_EQ(GameContext::Current().Get<Counter>().value, 7);
+    }
+    EXPECT_FALSE(GameContext::HasCurrent());
+    GameContext context(platform::Runtime::CreateHeadless());
+    EXPECT_EQ(Singleton<Counter>::Instance().value, 0);
+}
+
+TEST(GameContext, InstancesGoNewestFirstAndAreForgottenBeforeTheyGo) {
+    std::vector<std::string> log;
+    g_log = &log;
+    {
+        GameContext context(platform::Runtime::CreateHeadless());
+        context.Get<First>();
+        context.Get<Second::Third>();
+        context.Get<Second>();
+    }
+    g_log = nullptr;
+    EXPECT_EQ(log, (std::vector<std::string>{"Second", "Third alive", "Third", "First"}));
+}
+
+TEST(GameContext, DropDestroysOneInstance) {
+    GameContext context(platform::Runtime::CreateHeadless());
+    context.Get<Counter>().value = 3;
+    context.Drop<Counter>();
+    EXPECT_EQ(context.Find<Counter>(), nullptr);
+    EXPECT_EQ(context.Get<Counter>().value, 0);
+}
+
+TEST(GameContext, NestedContextRestoresTheOuterOne) {
+    GameContext outer(platform::Runtime::CreateHeadless());
+    outer.Get<Counter>().value = 1;
+    {
+        GameContext inner(platform::Runtime::CreateHeadless());
+        EXPECT_EQ(&GameContext::Current(), &inner);
+        EXPECT_EQ(Singleton<Counter>::Instance().value, 0);
+    }
+    EXPECT_EQ(&GameContext::Current(), &outer);
+    EXPECT_EQ(Singleton<Counter>::Instance().value, 1);
+}
+
+}  // namespace
+}  // namespace quillo
