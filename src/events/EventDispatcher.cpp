@@ -6,31 +6,12 @@
 
 namespace quillo {
 
-namespace {
-
-// A shortcut past the context's type lookup, which costs more than a whole dispatch to one handler. It
-// only remembers where the current context keeps its dispatcher; the dispatcher empties it when it
-// goes, so a later context (even one at the same address) always looks its own dispatcher up.
-struct InstanceShortcut {
-    const GameContext* context = nullptr;
-    EventDispatcher* dispatcher = nullptr;
-};
-InstanceShortcut g_shortcut;
-
-}  // namespace
-
 EventDispatcher::EventDispatcher() : _alive(std::make_shared<char>(0)) {}
 
-EventDispatcher::~EventDispatcher() {
-    if (g_shortcut.dispatcher == this) g_shortcut = {};
-}
+EventDispatcher::~EventDispatcher() = default;
 
 EventDispatcher& EventDispatcher::Instance() {
-    GameContext& context = GameContext::Current();
-    if (g_shortcut.context == &context) return *g_shortcut.dispatcher;
-    EventDispatcher& dispatcher = context.Get<EventDispatcher>();
-    g_shortcut = {&context, &dispatcher};
-    return dispatcher;
+    return GameContext::Current().Get<EventDispatcher>();
 }
 
 void EventDispatcher::Register(const EventType& type, std::unique_ptr<detail::EventHandler> handler) {
