@@ -298,7 +298,7 @@ bool SequenceCore::AddTween(double at, const std::shared_ptr<TweenCore>& tween, 
     else if (tween->parent)
         problem = "the tween already belongs to a sequence";
     else if (tween->everMoved)
-        problem = "the tween has already started";
+        problem = "the tween already runs on its own";
     for (const TweenCore* up = this; !problem && up; up = up->parent) {
         if (up == tween.get()) problem = "a sequence cannot contain one of its own parents";
     }
