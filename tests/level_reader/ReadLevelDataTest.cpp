@@ -280,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                "SceneObjects[2].OffSetRotation.y: expected a number, got a string"},
         BadMap{"scene_decoration_off_grid.json",
                "SceneObjects[0]: decoration at (-1, 0) is off the 12 x 16 scenery grid"},
+        BadMap{"scene_two_in_one_cell.json", "SceneObjects[0] and SceneObjects[3] share cell (0, 0)"},
         BadMap{"scene_too_large.json", "scenery size 12 x 5000 is outside 1..256 in each direction"}));
 
 }  // namespace

@@ -409,45 +409,61 @@ std::vector<std::string> ReadLevelData::FindSceneProblems(const SceneInfo& scene
     const std::string grid = " is off the " + SizeText(scene.MapX, scene.MapY) + " scenery grid";
     if (!OnBoard(scene.mapIndex, scene.MapX, scene.MapY))
         problems.push_back(prefix + "mapIndex " + CellText(scene.mapIndex) + grid);
+    // The scenery editor holds one decoration per cell; a second one would be lost there.
+    std::map<std::pair<int, int>, size_t> cells;
     for (size_t i = 0; i < scene.SceneObjects.size(); ++i) {
         const auto& item = scene.SceneObjects[i];
-        if (!OnBoard(item.Position, scene.MapX, scene.MapY))
+        if (!OnBoard(item.Position, scene.MapX, scene.MapY)) {
             problems.push_back(prefix + Item("SceneObjects", i) + ": decoration at " +
                                CellText(item.Position) + grid);
+            continue;
+        }
+        if (auto [it, fresh] = cells.emplace(std::make_pair(item.Position.x, item.Position.y), i); !fresh)
+            problems.push_back(prefix + Item("SceneObjects", it->second) + " and " + Item("SceneObjects", i) +
+                               " share cell " + CellText(item.Position));
     }
     return problems;
 }
 
-LoadResult<MapInfo> ReadLevelData::ParseLevelMap(std::string_view text, std::string_view file) {
-    MapInfo map;
+LoadResult<MapInfo> ReadLevelData::ParseLevelMapRecord(std::string_view text, std::string_view file) {
     try {
-        map = ReadMap(ParseJson(text));
+        return LoadResult<MapInfo>::Success(ReadMap(ParseJson(text)));
     } catch (const BadFile& bad) {
         return LoadResult<MapInfo>::Failure(std::string(file) + ": " + bad.message);
     }
-    auto problems = FindMapProblems(map, file);
-    if (!problems.empty()) {
-        std::string error = problems.front();
-        if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
-        return LoadResult<MapInfo>::Failure(std::move(error));
-    }
-    return LoadResult<MapInfo>::Success(std::move(map));
 }
 
-LoadResult<SceneInfo> ReadLevelData::ParseScene(std::string_view text, std::string_view file) {
-    SceneInfo scene;
+LoadResult<SceneInfo> ReadLevelData::ParseSceneRecord(std::string_view text, std::string_view file) {
     try {
-        scene = ReadScene(ParseJson(text));
+        return LoadResult<SceneInfo>::Success(ReadScene(ParseJson(text)));
     } catch (const BadFile& bad) {
         return LoadResult<SceneInfo>::Failure(std::string(file) + ": " + bad.message);
     }
-    auto problems = FindSceneProblems(scene, file);
-    if (!problems.empty()) {
-        std::string error = problems.front();
-        if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
-        return LoadResult<SceneInfo>::Failure(std::move(error));
-    }
-    return LoadResult<SceneInfo>::Success(std::move(scene));
+}
+
+namespace {
+// The first problem stands for all of them.
+std::string FirstProblem(const std::vector<std::string>& problems) {
+    std::string error = problems.front();
+    if (problems.size() > 1) error += " (and " + std::to_string(problems.size() - 1) + " more)";
+    return error;
+}
+}  // namespace
+
+LoadResult<MapInfo> ReadLevelData::ParseLevelMap(std::string_view text, std::string_view file) {
+    auto map = ParseLevelMapRecord(text, file);
+    if (!map) return map;
+    auto problems = FindMapProblems(map.value(), file);
+    if (!problems.empty()) return LoadResult<MapInfo>::Failure(FirstProblem(problems));
+    return map;
+}
+
+LoadResult<SceneInfo> ReadLevelData::ParseScene(std::string_view text, std::string_view file) {
+    auto scene = ParseSceneRecord(text, file);
+    if (!scene) return scene;
+    auto problems = FindSceneProblems(scene.value(), file);
+    if (!problems.empty()) return LoadResult<SceneInfo>::Failure(FirstProblem(problems));
+    return scene;
 }
 
 std::vector<std::unique_ptr<NodeBase>> ReadLevelData::BuildNodes(

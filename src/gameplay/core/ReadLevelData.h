@@ -49,6 +49,11 @@ public:
     // Parses and checks the text of a scenery file.
     static LoadResult<SceneInfo> ParseScene(std::string_view text, std::string_view file);
 
+    // Only the parsing step: keys, types and enumerations, without the checks of FindMapProblems and
+    // FindSceneProblems (for tools that list every problem of a file).
+    static LoadResult<MapInfo> ParseLevelMapRecord(std::string_view text, std::string_view file);
+    static LoadResult<SceneInfo> ParseSceneRecord(std::string_view text, std::string_view file);
+
     // Everything that makes a parsed map unplayable, one line each, prefixed with file; empty when the
     // map is sound.
     static std::vector<std::string> FindMapProblems(const MapInfo& map, std::string_view file);

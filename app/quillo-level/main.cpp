@@ -1,0 +1,60 @@
+// quillo-level: the level designer's command-line tool.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LevelCheck.h"
+#include "platform/Resources.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillo-level check [ASSETS_DIR]\n"
+    "       quillo-level --help\n"
+    "\n"
+    "check  Loads every configuration table and constant file under ASSETS_DIR/Json, every level map\n"
+    "       under Config/LevelShaper and every scenery file under Config/Scene, and checks the references\n"
+    "       between them: each LevelId names a cfgLevelData row, each LevelShape and MapScene a readable\n"
+    "       file, each ResourcesId a train show; the loop stages cover the first endless level and every\n"
+    "       pool they name holds a configuration; StarRating has at least three entries in non-increasing\n"
+    "       order; every exit lets the engine stand outside the board; no decoration lies under a board;\n"
+    "       and every level map has a recorded solution within its budget\n"
+    "       (Config/LevelShaper/solutions.json).\n"
+    "       Prints one summary line per table, then one line per problem.\n"
+    "       ASSETS_DIR defaults to the game's built-in assets folder.\n"
+    "\n"
+    "Exit status: 0 when all is well, 2 when problems were found, 1 for a usage error.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::fputs(kUsage, stderr);
+        return 1;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args[0] != "check" || args.size() > 2) {
+        std::fprintf(stderr, "quillo-level: unknown command or extra arguments\n\n%s", kUsage);
+        return 1;
+    }
+    const std::string assets =
+        args.size() == 2 ? std::string(args[1]) : quillo::platform::Resources::DefaultAssetsDir();
+    const auto report = quillo::tools::CheckAssets(assets);
+    std::printf("checking %s\n", assets.c_str());
+    for (const auto& line : report.summary)
+        std::printf("  %s\n", line.c_str());
+    for (const auto& line : report.problems)
+        std::printf("problem: %s\n", line.c_str());
+    if (report.problems.empty()) {
+        std::printf("all well\n");
+        return 0;
+    }
+    std::printf("%zu problem%s\n", report.problems.size(), report.problems.size() == 1 ? "" : "s");
+    return 2;
+}
