@@ -115,15 +115,14 @@ std::vector<glm::vec2> ComputeFillFan(FillMethod method, FillOrigin origin, floa
 
     std::vector<glm::vec2> fan{{0.5f, 0.5f}, EdgePoint(start)};
     // The square's corners passed on the way, in sweep order.
-    std::array<float, 4> passed{};
-    int count = 0;
+    std::vector<float> passed;
+    passed.reserve(4);
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         const float along = Wrap360((corner - start) * dir);
-        if (along > 0.0f && along < sweep) passed[count++] = along;
+        if (along > 0.0f && along < sweep) passed.push_back(along);
     }
-    std::sort(passed.begin(), passed.begin() + count);
-    for (int i = 0; i < count; ++i)
-        fan.push_back(EdgePoint(start + dir * passed[i]));
+    std::sort(passed.begin(), passed.end());
+    for (float along : passed) fan.push_back(EdgePoint(start + dir * along));
     fan.push_back(EdgePoint(start + dir * sweep));
     return fan;
 }
