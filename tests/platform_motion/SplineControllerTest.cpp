@@ -187,6 +187,12 @@ TEST_F(ControllerTest, SettingPositionOrSplinePlacesTheBodyAtOnce) {
     c->SetPosition(0.25f);
     ExpectVecNear(body->position(), {0, 5.25f, 0});
     EXPECT_EQ(c->WorldDirection(), glm::vec3(0, 1, 0));
+    {
+        SCOPED_TRACE("a spline without points leaves the body where it is");
+        c->SetSpline(MakeSpline("empty", {}));
+        ExpectVecNear(body->position(), {0, 5.25f, 0});
+    }
+    c->SetSpline(b, 0.25f);
 
     quillo::test::LogCapture log;
     c->SetPosition(std::nanf(""));

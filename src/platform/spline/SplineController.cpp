@@ -190,7 +190,9 @@ void SplineController::Advance(float distance) {
 void SplineController::PlaceBody() {
     const Spline* s = _spline.Get();
     if (!s) return;
-    const SplineCurve::Sample sample = s->curve().Evaluate(_position);
+    const SplineCurve& curve = s->curve();
+    if (curve.pointCount() == 0) return;  // nowhere to put it
+    const SplineCurve::Sample sample = curve.Evaluate(_position);
     SceneObject& body = sceneObject();
     body.SetPosition(sample.position);
     if (!_orient) return;
