@@ -105,19 +105,20 @@ TEST_F(LevelReader, CopiesEveryPieceFieldAndFixesColouredPieces) {
     EXPECT_TRUE(piece(9)->IsFixed);
 }
 
-TEST_F(LevelReader, AnEmptyMapBuildsAnEmptyBoard) {
-    // The exit of an empty map has no piece, so only the record parser accepts it; the game never ships
-    // one. The lists themselves may be empty.
-    auto parsed = ReadLevelData::ParseLevelMap(Fixture("empty.json"), "empty");
-    ASSERT_FALSE(parsed);
-    EXPECT_EQ(parsed.error(), "empty: exit cell (0, 0) holds no track piece");
-
-    MapInfo map;
-    map.MapX = 4;
-    map.MapY = 3;
+TEST_F(LevelReader, AnEmptyMapBuildsAnEmptyBoardButCannotBePlayed) {
+    // Empty lists are fine for the record (the editors start from one), but the game refuses a map whose
+    // exit has no piece: there would be nowhere for the engine to stand.
+    auto record = ReadLevelData::ParseLevelMapRecord(Fixture("empty.json"), "empty");
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_EQ(record->MapX, 4);
+    EXPECT_EQ(record->MapY, 3);
     std::vector<std::unique_ptr<NodeTrain>> trains;
-    EXPECT_TRUE(ReadLevelData::BuildNodes(map, trains).empty());
+    EXPECT_TRUE(ReadLevelData::BuildNodes(record.value(), trains).empty());
     EXPECT_TRUE(trains.empty());
+
+    auto playable = ReadLevelData::ParseLevelMap(Fixture("empty.json"), "empty");
+    ASSERT_FALSE(playable);
+    EXPECT_EQ(playable.error(), "empty: exit cell (0, 0) holds no track piece");
 }
 
 TEST_F(LevelReader, TheNodesSetUpABoard) {
