@@ -20,9 +20,20 @@ AssembleBase::AssembleBase(IDispatchServlet& dispatch, std::unique_ptr<IStorageP
 }
 
 void AssembleBase::Attach(DataModel& model) {
+    for (const FieldInfo& field : _fields.all()) {
+        if (!field.belongsTo(model)) {
+            throw std::logic_error("record " + _dbName + ": the field table lists '" + field.name +
+                                   "' of another record type");
+        }
+    }
     _model = &model;
     model.Assemble = this;
     _storagePlant->Initialize(_dbName);
+    InitValueType();
+}
+
+void AssembleBase::InitValueType() {
+    _dictValueType.clear();
     for (const FieldInfo& field : _fields.all())
         _dictValueType.emplace(field.name, field.policy);
 }

@@ -46,6 +46,8 @@ protected:
     void Attach(DataModel& model);
 
 private:
+    // The policy of every field, from the field table.
+    void InitValueType();
     void HandOver(std::string_view key, ValueRef value);
 
     std::string _dbName;

@@ -33,9 +33,10 @@ class DataModel;
 struct FieldInfo {
     std::string name;
     DBValueType policy;
-    const ValueOps* ops = nullptr;                  // the field's C++ type
-    std::function<void*(DataModel&)> address;       // the field inside a record
-    std::function<void(DataModel&)> assignDefault;  // puts the field to its default
+    const ValueOps* ops = nullptr;                    // the field's C++ type
+    std::function<void*(DataModel&)> address;         // the field inside a record
+    std::function<void(DataModel&)> assignDefault;    // puts the field to its default
+    std::function<bool(const DataModel&)> belongsTo;  // whether a record has this field
 
     ValueRef ValueIn(DataModel& record) const { return ValueRef(address(record), ops); }
     const std::type_info& type() const { return *ops->type; }
@@ -56,6 +57,7 @@ FieldInfo DBField(std::string name, V Owner::*member, D defaultValue = V{},
     field.assignDefault = [member, initial = std::move(initial)](DataModel& record) {
         static_cast<Owner&>(record).*member = initial;
     };
+    field.belongsTo = [](const DataModel& record) { return dynamic_cast<const Owner*>(&record) != nullptr; };
     return field;
 }
 

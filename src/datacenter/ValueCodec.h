@@ -207,7 +207,16 @@ struct JsonCodec<std::optional<T>> {
 // value or nothing (only the JSON-encoded types can give nothing).
 
 template <class T>
+concept HasJsonCodec = requires(const T& value, const JsonNode& node, T& out) {
+    { JsonCodec<T>::ToJson(value) } -> std::same_as<JsonNode>;
+    { JsonCodec<T>::FromJson(node, out) } -> std::same_as<bool>;
+};
+
+template <class T>
 struct ValueCodec {
+    static_assert(HasJsonCodec<T>,
+                  "this type has no stored form: use one of the listed types or specialise JsonCodec<T> "
+                  "(a text literal must be passed as std::string)");
     static PrefValue Encode(const T& v) { return PrefValue(JsonCodec<T>::ToJson(v).Dump()); }
     static std::optional<T> Decode(const PrefValue* entry) {
         const std::string* text = entry ? std::get_if<std::string>(entry) : nullptr;

@@ -205,5 +205,17 @@ TEST_F(RecordBindingTest, AFieldTableWithARepeatedNameIsRefused) {
     EXPECT_EQ(DataManager::I().Find("BrokenRecord"), nullptr);
 }
 
+// A record whose table lists the fields of another record type cannot be bound.
+class Borrower final : public DataModel {
+public:
+    static RecordFields Fields() { return BaseProgress::Fields(); }
+    void InitData() override {}
+};
+
+TEST_F(RecordBindingTest, AFieldTableOfAnotherRecordTypeIsRefused) {
+    EXPECT_THROW(DataManager::I().Create<Borrower>(), std::logic_error);
+    EXPECT_EQ(DataManager::I().Find("Borrower"), nullptr);
+}
+
 }  // namespace
 }  // namespace quillo::test
