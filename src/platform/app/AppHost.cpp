@@ -1,0 +1,271 @@
+#include "platform/app/AppHost.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UIRenderer.h"
+#include "platform/ui/UIRoot.h"
+
+namespace quillo::platform {
+namespace {
+
+HostKey MapKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_SPACE:
+            return HostKey::Space;
+        case SDLK_r:
+            return HostKey::R;
+        case SDLK_ESCAPE:
+            return HostKey::Escape;
+        case SDLK_F12:
+            return HostKey::F12;
+        case SDLK_BACKSPACE:
+            return HostKey::Backspace;
+        case SDLK_DELETE:
+            return HostKey::Delete;
+        case SDLK_LEFT:
+            return HostKey::Left;
+        case SDLK_RIGHT:
+            return HostKey::Right;
+        case SDLK_HOME:
+            return HostKey::Home;
+        case SDLK_END:
+            return HostKey::End;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return HostKey::Enter;
+        default:
+            return HostKey::Other;
+    }
+}
+
+// Editing keys a focused text input may take before they count as shortcuts.
+bool ToInputKey(HostKey key, ui::Key& out) {
+    switch (key) {
+        case HostKey::Backspace:
+            out = ui::Key::Backspace;
+            return true;
+        case HostKey::Delete:
+            out = ui::Key::Delete;
+            return true;
+        case HostKey::Left:
+            out = ui::Key::Left;
+            return true;
+        case HostKey::Right:
+            out = ui::Key::Right;
+            return true;
+        case HostKey::Home:
+            out = ui::Key::Home;
+            return true;
+        case HostKey::End:
+            out = ui::Key::End;
+            return true;
+        case HostKey::Enter:
+            out = ui::Key::Enter;
+            return true;
+        case HostKey::Escape:
+            out = ui::Key::Escape;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+AppHost::AppHost(Runtime& runtime, AppHostOptions options)
+    : _runtime(runtime),
+      _options(std::move(options)),
+      _scene(std::make_unique<SceneRenderer>()),
+      _ui(std::make_unique<UIRenderer>()) {}
+
+AppHost::~AppHost() {
+    _ui.reset();
+    _scene.reset();
+    _target.reset();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool AppHost::Open() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        Log::Error(std::string("event init failed: ") + SDL_GetError());
+    _target = _options.offscreen ? RenderTarget::CreateSurface(_options.width, _options.height)
+                                 : RenderTarget::OpenWindow(_options.title, _options.width, _options.height);
+    if (!_target) return false;
+    if (_target->isWindow()) SDL_StartTextInput();
+    ui::UIRoot::Get(_runtime.scene()).SetScreenSize(_target->size());
+    _lastTime = _runtime.clock().RealtimeSinceStartup();
+    _forceRedraw = true;
+    return true;
+}
+
+glm::vec2 AppHost::screenSize() const {
+    return _target ? _target->size() : glm::vec2(0.0f);
+}
+
+void AppHost::PostMouseMotion(glm::vec2 position, bool buttonDown) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = _target && _target->window() ? SDL_GetWindowID(_target->window()) : 0;
+    e.motion.x = static_cast<int>(position.x);
+    e.motion.y = static_cast<int>(position.y);
+    e.motion.state = buttonDown ? SDL_BUTTON_LMASK : 0;
+    SDL_PushEvent(&e);
+}
+
+void AppHost::PostMouseButton(glm::vec2 position, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = _target && _target->window() ? SDL_GetWindowID(_target->window()) : 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(position.x);
+    e.button.y = static_cast<int>(position.y);
+    SDL_PushEvent(&e);
+}
+
+void AppHost::PumpEvents() {
+    ui::UIRoot& root = ui::UIRoot::Get(_runtime.scene());
+    // Window coordinates are in points; the drawable may have more pixels (high-density screens).
+    glm::vec2 scale(1.0f);
+    if (_target && _target->window()) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(_target->window(), &ww, &wh);
+        const glm::vec2 px = _target->size();
+        if (ww > 0 && wh > 0) scale = px / glm::vec2(ww, wh);
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                _quit = true;
+                if (onQuit) onQuit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+                root.pointer().Post(glm::vec2(e.button.x, e.button.y) * scale, _mouseDown);
+                break;
+            case SDL_MOUSEMOTION:
+                if (_mouseDown) root.pointer().Post(glm::vec2(e.motion.x, e.motion.y) * scale, true);
+                break;
+            case SDL_TEXTINPUT:
+                root.SendText(e.text.text);
+                break;
+            case SDL_KEYDOWN: {
+                const HostKey key = MapKey(e.key.keysym.sym);
+                ui::Key inputKey;
+                if (ToInputKey(key, inputKey) && root.SendKey(inputKey)) break;
+                if (key != HostKey::Other && onKey) onKey(key);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        root.SetScreenSize(_target->size());
+                        _scene->Invalidate();
+                        _forceRedraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        _forceRedraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (!_paused && onPause) onPause(true);
+                        _paused = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (_paused && onPause) onPause(false);
+                        _paused = false;
+                        _forceRedraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (onFocus) onFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (onFocus) onFocus(false);
+                        if (_mouseDown) {
+                            _mouseDown = false;
+                            root.pointer().PostCancel();
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void AppHost::Draw(bool force) {
+    if (!_target) return;
+    Scene& scene = _runtime.scene();
+    const glm::vec2 size = _target->size();
+    const bool sceneChanged = _scene->Prepare(scene, Camera::Main(scene), _runtime.renderSettings(), size);
+    const bool uiChanged = _ui->Prepare(ui::UIRoot::Get(scene), size);
+    if (!force && !sceneChanged && !uiChanged) return;
+    _scene->Draw(*_target);
+    _ui->Draw(*_target);
+    _target->Present();
+    ++_framesDrawn;
+}
+
+bool AppHost::Frame(bool fixedStep) {
+    PumpEvents();
+    if (_quit) return false;
+    const double now = _runtime.clock().RealtimeSinceStartup();
+    double delta = fixedStep ? Runtime::kFixedStep : now - _lastTime;
+    // A stall (a debugger, a slow disk) must not fling the cars across the board.
+    if (delta > 0.1) delta = 0.1;
+    _lastTime = now;
+    _runtime.Step(delta);
+    Draw(_forceRedraw);
+    _forceRedraw = false;
+    return !_quit;
+}
+
+void AppHost::Run() {
+    using clock = std::chrono::steady_clock;
+    const auto step =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Runtime::kFixedStep));
+    auto next = clock::now();
+    while (Frame()) {
+        next += step;
+        const auto now = clock::now();
+        if (next < now) next = now;  // fell behind: do not try to catch up in a burst
+        std::this_thread::sleep_until(next);
+    }
+}
+
+void AppHost::Redraw() {
+    Draw(true);
+}
+
+bool AppHost::SaveScreenshot(const std::string& path) {
+    if (!_target) return false;
+    // Draw into the back buffer again so the pixels are there to read whatever the driver kept.
+    Scene& scene = _runtime.scene();
+    const glm::vec2 size = _target->size();
+    _scene->Prepare(scene, Camera::Main(scene), _runtime.renderSettings(), size);
+    _ui->Prepare(ui::UIRoot::Get(scene), size);
+    _scene->Draw(*_target);
+    _ui->Draw(*_target);
+    const bool ok = _target->SaveScreenshot(path);
+    _target->Present();
+    if (ok) Log::Info("screenshot written: " + path);
+    return ok;
+}
+
+}  // namespace quillo::platform

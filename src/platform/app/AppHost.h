@@ -1,0 +1,85 @@
+#pragma once
+// The desktop shell around the runtime: a window (or an offscreen surface), the event pump that turns
+// the mouse into the one finger and keys into shortcuts, window focus and minimise into the app's pause
+// and focus notifications, and a frame loop paced at 60 frames per second that draws only when the
+// picture changed and sleeps otherwise.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace quillo::platform {
+
+class Runtime;
+class RenderTarget;
+class SceneRenderer;
+class UIRenderer;
+
+enum class HostKey { Space, R, Escape, F12, Backspace, Delete, Left, Right, Home, End, Enter, Other };
+
+struct AppHostOptions {
+    std::string title = "Quillo";
+    int width = 540;
+    int height = 960;
+    // Draw onto an offscreen surface with the software renderer instead of opening a window.
+    bool offscreen = false;
+};
+
+class AppHost {
+public:
+    AppHost(Runtime& runtime, AppHostOptions options);
+    ~AppHost();
+    AppHost(const AppHost&) = delete;
+    AppHost& operator=(const AppHost&) = delete;
+
+    // Opens the window (or the surface). False, with the reason logged, when that fails.
+    bool Open();
+
+    // Called with each shortcut key the UI did not take.
+    std::function<void(HostKey)> onKey;
+    // The app went to the background (minimised or hidden) or came back.
+    std::function<void(bool paused)> onPause;
+    std::function<void(bool focused)> onFocus;
+    // The window was closed.
+    std::function<void()> onQuit;
+
+    // One frame: pump the events, step the runtime by the real time that passed (or a fixed step with
+    // fixedStep), draw when something changed. Returns false once the app should stop.
+    bool Frame(bool fixedStep = false);
+    // Frames until Frame() returns false or RequestQuit is called; sleeps between frames.
+    void Run();
+    void RequestQuit() { _quit = true; }
+    bool quitRequested() const { return _quit; }
+
+    // Draws the current picture whether or not it changed.
+    void Redraw();
+    bool SaveScreenshot(const std::string& path);
+
+    // Puts a mouse event into the window system's queue, as a real mouse would (screen pixels).
+    void PostMouseMotion(glm::vec2 position, bool buttonDown);
+    void PostMouseButton(glm::vec2 position, bool down);
+
+    glm::vec2 screenSize() const;
+    RenderTarget* target() const { return _target.get(); }
+    int64_t framesDrawn() const { return _framesDrawn; }
+
+private:
+    void PumpEvents();
+    void Draw(bool force);
+
+    Runtime& _runtime;
+    AppHostOptions _options;
+    std::unique_ptr<RenderTarget> _target;
+    std::unique_ptr<SceneRenderer> _scene;
+    std::unique_ptr<UIRenderer> _ui;
+    bool _quit = false;
+    bool _paused = false;
+    bool _forceRedraw = true;
+    bool _mouseDown = false;
+    double _lastTime = 0.0;
+    int64_t _framesDrawn = 0;
+};
+
+}  // namespace quillo::platform

@@ -1,0 +1,261 @@
+#include "platform/render/UIRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace quillo::platform {
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+uint64_t MixFloats(uint64_t h, const float* f, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &f[i], sizeof bits);
+        h = Mix(h, bits);
+    }
+    return h;
+}
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Color ToColor(glm::vec4 c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+glm::vec2 ToScreen(const glm::mat4& m, glm::vec2 local) {
+    return glm::vec2(m * glm::vec4(local, 0.0f, 1.0f));
+}
+
+// Screen pixels per unit of the graphic's own space.
+float ScaleOf(const glm::mat4& m) {
+    return glm::length(glm::vec2(m[0]));
+}
+
+void SetClip(SDL_Renderer* r, const std::optional<ui::Rect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    SDL_Rect rect{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
+                  static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+    SDL_RenderSetClipRect(r, &rect);
+}
+
+}  // namespace
+
+UIRenderer::UIRenderer()
+    : _assetsDir(Resources::DefaultAssetsDir()), _fontPath(ui::TtfFontMetrics::DefaultFontPath()) {}
+
+UIRenderer::~UIRenderer() {
+    for (auto& [key, t] : _texts)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [name, tex] : _sprites)
+        if (tex) SDL_DestroyTexture(tex);
+    for (auto& [size, font] : _fonts)
+        if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+}
+
+bool UIRenderer::Prepare(ui::UIRoot& root, glm::vec2 screen) {
+    ++_frame;
+    if (root.screenSize() != screen && screen.x > 0 && screen.y > 0) root.SetScreenSize(screen);
+    root.Layout();
+    _items = root.CollectDrawList();
+    uint64_t signature = MixFloats(0, &screen.x, 2);
+    for (const auto& item : _items) {
+        signature = Mix(signature, reinterpret_cast<uintptr_t>(item.graphic));
+        signature = Mix(signature, item.graphic->revision());
+        signature = MixFloats(signature, &item.corners[0].x, 8);
+        signature = MixFloats(signature, &item.color.x, 4);
+        if (auto* text = dynamic_cast<const ui::Text*>(item.graphic))
+            signature = Mix(signature, std::hash<std::string>{}(text->text()));
+        if (item.clip) signature = MixFloats(signature, &item.clip->x, 4);
+    }
+    const bool changed = signature != _signature;
+    _signature = signature;
+    return changed;
+}
+
+void UIRenderer::Draw(RenderTarget& target) {
+    SDL_Renderer* r = target.renderer();
+    if (_renderer != r) {
+        // Textures belong to one renderer.
+        for (auto& [key, t] : _texts)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        for (auto& [name, tex] : _sprites)
+            if (tex) SDL_DestroyTexture(tex);
+        _texts.clear();
+        _sprites.clear();
+        _renderer = r;
+    }
+    for (const auto& item : _items) {
+        if (item.color.a <= 0.0f) continue;
+        SetClip(r, item.clip);
+        if (dynamic_cast<const ui::Text*>(item.graphic))
+            DrawText(target, item);
+        else if (dynamic_cast<const ui::Image*>(item.graphic))
+            DrawImage(target, item);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    DropStale();
+}
+
+void UIRenderer::DrawImage(RenderTarget& target, const ui::UIDrawItem& item) {
+    const auto& image = static_cast<const ui::Image&>(*item.graphic);
+    const std::vector<glm::vec2> fan = image.FillFan();
+    if (fan.size() < 3) return;
+    SDL_Renderer* r = target.renderer();
+    SDL_Texture* texture = image.sprite().empty() ? nullptr : SpriteTexture(r, image.sprite().name);
+    const ui::Rect rect = item.localRect;
+    const SDL_Color color = ToColor(item.color);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(fan.size());
+    for (const glm::vec2 f : fan) {
+        const glm::vec2 local(rect.x + f.x * rect.width, rect.y + f.y * rect.height);
+        const glm::vec2 s = ToScreen(item.localToScreen, local);
+        vertices.push_back(SDL_Vertex{{s.x, s.y}, color, {f.x, 1.0f - f.y}});
+    }
+    std::vector<int> indices;
+    indices.reserve((fan.size() - 2) * 3);
+    for (size_t i = 1; i + 1 < fan.size(); ++i)
+        indices.insert(indices.end(), {0, int(i), int(i + 1)});
+    SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void* UIRenderer::FontAt(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 512);
+    auto it = _fonts.find(pixelSize);
+    if (it != _fonts.end()) return it->second;
+    void* font = nullptr;
+    if (!_fontPath.empty()) {
+        if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("font init failed: ") + TTF_GetError());
+        font = TTF_OpenFont(_fontPath.c_str(), pixelSize);
+        if (!font) Log::Error("font failed: " + _fontPath + ": " + TTF_GetError());
+    }
+    _fonts[pixelSize] = font;
+    return font;
+}
+
+UIRenderer::TextTexture* UIRenderer::TextureFor(SDL_Renderer* r, const std::string& line, int pixelSize,
+                                                glm::vec4 color) {
+    const SDL_Color c = ToColor(color);
+    std::string key = line;
+    key += '\x1f';
+    key += std::to_string(pixelSize) + ':' + std::to_string(c.r) + ',' + std::to_string(c.g) + ',' +
+           std::to_string(c.b) + ',' + std::to_string(c.a);
+    auto it = _texts.find(key);
+    if (it != _texts.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    TextTexture entry;
+    entry.lastUsed = _frame;
+    if (auto* font = static_cast<TTF_Font*>(FontAt(pixelSize)); font && !line.empty()) {
+        if (SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{c.r, c.g, c.b, 255})) {
+            entry.texture = SDL_CreateTextureFromSurface(r, surface);
+            entry.width = surface->w;
+            entry.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (entry.texture) {
+                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureAlphaMod(entry.texture, c.a);
+            }
+        }
+    }
+    auto& stored = _texts[key] = entry;
+    return stored.texture ? &stored : nullptr;
+}
+
+void UIRenderer::DrawText(RenderTarget& target, const ui::UIDrawItem& item) {
+    const auto& text = static_cast<const ui::Text&>(*item.graphic);
+    if (text.text().empty()) return;
+    SDL_Renderer* r = target.renderer();
+    const ui::TextLayout layout = text.Layout();
+    const float scale = ScaleOf(item.localToScreen);
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale)));
+    auto* font = static_cast<TTF_Font*>(FontAt(pixelSize));
+    const float ascent = font ? static_cast<float>(TTF_FontAscent(font)) : layout.ascent * scale;
+
+    // Shadows and outlines first, then the text itself.
+    struct Pass {
+        glm::vec2 offset;  // in the graphic's units, y up
+        glm::vec4 color;
+    };
+    std::vector<Pass> passes;
+    for (auto* effect : text.sceneObject().GetComponents<ui::GraphicEffect>()) {
+        if (!effect->enabled()) continue;
+        glm::vec4 c = effect->effectColor;
+        if (effect->useGraphicAlpha) c.a *= item.color.a;
+        const glm::vec2 d = effect->effectDistance;
+        if (dynamic_cast<ui::Outline*>(effect)) {
+            for (glm::vec2 o :
+                 {glm::vec2(d.x, d.y), glm::vec2(-d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, -d.y)})
+                passes.push_back({o, c});
+        } else {
+            passes.push_back({d, c});
+        }
+    }
+    passes.push_back({glm::vec2(0.0f), item.color});
+
+    for (const Pass& pass : passes) {
+        for (size_t i = 0; i < layout.lines.size(); ++i) {
+            const std::string line(layout.LineText(text.text(), i));
+            if (line.empty()) continue;
+            TextTexture* tex = TextureFor(r, line, pixelSize, pass.color);
+            if (!tex) continue;
+            const glm::vec2 baseline = ToScreen(item.localToScreen, layout.lines[i].origin + pass.offset);
+            // The texture's width follows the font at this size; keep its left end on the layout's.
+            SDL_FRect dst{baseline.x, baseline.y - ascent, static_cast<float>(tex->width),
+                          static_cast<float>(tex->height)};
+            SDL_RenderCopyF(r, tex->texture, nullptr, &dst);
+        }
+    }
+}
+
+SDL_Texture* UIRenderer::SpriteTexture(SDL_Renderer* r, const std::string& name) {
+    auto it = _sprites.find(name);
+    if (it != _sprites.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    const std::string path = fs::Join(_assetsDir, name + ".png");
+    if (name.find("..") == std::string::npos && fs::Exists(path)) {
+        texture = IMG_LoadTexture(r, path.c_str());
+        if (!texture) Log::Warning("sprite failed: " + path + ": " + IMG_GetError());
+    }
+    _sprites[name] = texture;
+    return texture;
+}
+
+void UIRenderer::DropStale() {
+    // Texts not drawn for a while (a changing counter leaves one texture per value) are let go.
+    if (_frame % 120 != 0) return;
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frame - it->second.lastUsed > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace quillo::platform

@@ -1,0 +1,66 @@
+#pragma once
+// Draws the UI over the 3D half: images as coloured (or sprite-textured) shapes with their fills, texts
+// through SDL2_ttf with a CJK-capable font, their shadows and outlines, clipped by rect masks. Text
+// textures and sprite pictures are cached; when no graphic changed, Prepare says so and nothing needs
+// drawing.
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/ui/UIRoot.h"
+
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace quillo::platform {
+
+class RenderTarget;
+
+class UIRenderer {
+public:
+    UIRenderer();
+    ~UIRenderer();
+    UIRenderer(const UIRenderer&) = delete;
+    UIRenderer& operator=(const UIRenderer&) = delete;
+
+    // Lays the UI out for the screen and collects what to draw; true when it differs from last time.
+    bool Prepare(ui::UIRoot& root, glm::vec2 screen);
+    void Draw(RenderTarget& target);
+
+    size_t itemCount() const { return _items.size(); }
+    // Where sprite pictures are read from (<dir>/<sprite name>.png).
+    void SetAssetsDir(std::string dir) { _assetsDir = std::move(dir); }
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+    };
+    void DrawImage(RenderTarget& target, const ui::UIDrawItem& item);
+    void DrawText(RenderTarget& target, const ui::UIDrawItem& item);
+    TextTexture* TextureFor(SDL_Renderer* r, const std::string& line, int pixelSize, glm::vec4 color);
+    SDL_Texture* SpriteTexture(SDL_Renderer* r, const std::string& name);
+    void* FontAt(int pixelSize);
+    void DropStale();
+
+    std::vector<ui::UIDrawItem> _items;
+    uint64_t _signature = 0;
+    int64_t _frame = 0;
+    std::string _assetsDir;
+    std::string _fontPath;
+    std::map<int, void*> _fonts;  // TTF_Font* by pixel size
+    std::unordered_map<std::string, TextTexture> _texts;
+    std::map<std::string, SDL_Texture*> _sprites;  // null: no such picture
+    SDL_Renderer* _renderer = nullptr;             // the renderer the textures belong to
+};
+
+}  // namespace quillo::platform
