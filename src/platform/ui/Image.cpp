@@ -122,7 +122,8 @@ std::vector<glm::vec2> ComputeFillFan(FillMethod method, FillOrigin origin, floa
         if (along > 0.0f && along < sweep) passed.push_back(along);
     }
     std::sort(passed.begin(), passed.end());
-    for (float along : passed) fan.push_back(EdgePoint(start + dir * along));
+    for (float along : passed)
+        fan.push_back(EdgePoint(start + dir * along));
     fan.push_back(EdgePoint(start + dir * sweep));
     return fan;
 }

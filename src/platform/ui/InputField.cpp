@@ -20,7 +20,11 @@ std::string CleanSingleLine(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {
         const char32_t cp = utf8::Next(text, pos);
-        if (!utf8::IsControl(cp)) utf8::Append(out, cp);
+        if (cp == U'\r' && pos < text.size() && text[pos] == '\n') continue;  // CR LF is one break
+        if (cp == U'\n' || cp == U'\r' || cp == U'\t')
+            out.push_back(' ');
+        else if (!utf8::IsControl(cp))
+            utf8::Append(out, cp);
     }
     return out;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A single-line text input. A press on it takes the keyboard focus and puts the caret at the pressed
 // character; a press anywhere else, Enter or Escape give the focus up. Typed text arrives as UTF-8
-// through the UI root (UIRoot::SendText, SendKey) and goes in at the caret; line breaks and other control
-// characters are dropped and malformed UTF-8 is refused. The caret moves by whole characters, so a
-// backspace removes a whole multi-byte character. Escape puts back the text the edit started with.
+// through the UI root (UIRoot::SendText, SendKey) and goes in at the caret; line breaks and tabs become
+// spaces, other control characters are dropped and malformed UTF-8 is refused. The caret moves by whole
+// characters, so a backspace removes a whole multi-byte character. Escape puts back the text the edit
+// started with.
 
 #include <string>
 #include <string_view>
@@ -78,8 +79,8 @@ private:
     Ref<Graphic> _placeholder;
 };
 
-// Text as a single-line input takes it: malformed UTF-8 replaced, control characters (line breaks
-// included) removed.
+// Text as a single-line input takes it: malformed UTF-8 replaced, line breaks and tabs turned into
+// spaces, other control characters removed.
 std::string CleanSingleLine(std::string_view utf8);
 
 }  // namespace quillo::platform::ui
