@@ -1,0 +1,413 @@
+#include "gameplay/core/GameManager.h"
+
+#include <utility>
+
+#include "economy/ConfigManager.h"
+#include "economy/ConstManager.h"
+#include "gameplay/core/BoardEvents.h"
+#include "gameplay/core/DirectionUtility.h"
+#include "gameplay/core/GameEvents.h"
+#include "gameplay/core/GameTextureManager.h"
+#include "gameplay/core/Level.h"
+#include "gameplay/core/NodeBase.h"
+#include "gameplay/core/NodeTrack.h"
+#include "gameplay/core/NodeTrain.h"
+#include "gameplay/core/ReadLevelData.h"
+#include "gameplay/core/TrackManager.h"
+#include "platform/Log.h"
+#include "util/GameContext.h"
+
+namespace quillo {
+
+namespace {
+
+std::string LevelName(std::int32_t level, bool isFixed) {
+    return std::string(isFixed ? "fixed level " : "endless level ") + std::to_string(level);
+}
+
+std::string JoinProblems(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& line : problems) {
+        if (!text.empty()) text += "; ";
+        text += line;
+    }
+    return text;
+}
+
+// The side a drag step from prev to last leaves prev by. A step that is not to a side neighbour
+// (diagonal, or skipping cells) counts as Down. Computed in 64 bits: cells off the board may lie at
+// the far ends of the 32-bit range.
+Direction StepDirection(Vec2i prev, Vec2i last) {
+    const std::int64_t dx = static_cast<std::int64_t>(last.x) - prev.x;
+    const std::int64_t dy = static_cast<std::int64_t>(last.y) - prev.y;
+    if (dx == -1 && dy == 0) return Direction::Left;
+    if (dx == 1 && dy == 0) return Direction::Right;
+    if (dx == 0 && dy == 1) return Direction::Up;
+    return Direction::Down;
+}
+
+}  // namespace
+
+// A level read and checked, not yet put on the board.
+struct GameManager::PreparedLevel {
+    cfgLevelData config;
+    MapInfo map;
+    quillo::SceneInfo scene;
+    std::int32_t levelDataIndex = 0;
+    std::vector<std::unique_ptr<NodeBase>> nodes;
+    std::vector<std::unique_ptr<NodeTrain>> trains;
+    std::int32_t level = 0;        // the level number reported by analytics
+    bool chooseTrainShow = false;  // pick the train show of `level` once the old board is gone
+};
+
+GameManager& GameManager::Instance() {
+    return GameContext::Current().Get<GameManager>();
+}
+
+GameManager::GameManager() = default;
+
+GameManager::~GameManager() {
+    _levelView.reset();
+    if (_level) {
+        if (GameContext::HasCurrent()) {
+            if (auto* tracks = GameContext::Current().Find<TrackManager>();
+                tracks && tracks->BoundLevel() == _level.get())
+                tracks->BindLevel(nullptr);
+        }
+        _level.reset();
+    }
+}
+
+void GameManager::Init(const GameRoots& roots) {
+    _roots = roots;
+}
+
+IGameGuidance* GameManager::Guidance() const {
+    return GameServices::Get().guidance;
+}
+
+std::optional<std::string> GameManager::InitGame(std::int32_t level, bool isFixed, bool isRestart) {
+    GameServices& services = GameServices::Get();
+    IPlayerRecords* records = services.records;
+    const std::string name = LevelName(level, isFixed);
+    if (services.levels == nullptr) return name + ": no level selection is set up";
+
+    // Level selection records the level as the current one; a level that fails to load must not
+    // leave the player there.
+    const std::optional<std::int32_t> previousLevel =
+        records != nullptr ? std::optional<std::int32_t>(records->CurLv()) : std::nullopt;
+    auto fail = [&](std::string error) -> std::optional<std::string> {
+        if (records != nullptr && previousLevel) records->SetCurLv(*previousLevel);
+        platform::Log::Error(error);
+        return error;
+    };
+
+    std::optional<cfgLevelData> config = services.levels->GetLevelInfo(level, isFixed);
+    if (!config) return fail(name + ": no level configuration");
+
+    const std::optional<std::int32_t> showId = GameTextureManager::ChooseTrainShowId(
+        level, isFixed, ConfigManager::cfgLevelFixed(), ConstManager::Instance().EndlessLevelTexture);
+    const cfgTrainShow* show =
+        showId ? GameTextureManager::GetTrainShowById(*showId, ConfigManager::cfgTrainShow()) : nullptr;
+    if (show == nullptr) return fail(name + ": no train show");
+
+    LoadResult<quillo::SceneInfo> scene = ReadLevelData::ReadSceneDataFromJson(show->MapScene);
+    if (!scene) return fail(scene.error());
+
+    PreparedLevel prepared;
+    prepared.config = *config;
+    auto nodes =
+        ReadLevelData::ReadLevelDataFromJson(*config, prepared.map, prepared.levelDataIndex, prepared.trains);
+    if (!nodes) return fail(nodes.error());
+    prepared.nodes = std::move(nodes.value());
+    prepared.scene = std::move(scene.value());
+    prepared.level = level;
+    prepared.chooseTrainShow = true;
+    return LoadPrepared(std::move(prepared), isFixed, isRestart);
+}
+
+std::optional<std::string> GameManager::InitGameWithMap(const cfgLevelData& config, const MapInfo& map,
+                                                        const quillo::SceneInfo& scene, bool isFixed,
+                                                        bool isRestart) {
+    std::vector<std::string> problems = ReadLevelData::FindMapProblems(map, "level map");
+    for (std::string& line : ReadLevelData::FindSceneProblems(scene, "scenery"))
+        problems.push_back(std::move(line));
+    if (!problems.empty()) {
+        std::string error = JoinProblems(problems);
+        platform::Log::Error(error);
+        return error;
+    }
+    PreparedLevel prepared;
+    prepared.config = config;
+    prepared.map = map;
+    prepared.scene = scene;
+    prepared.levelDataIndex = config.Id;
+    prepared.nodes = ReadLevelData::BuildNodes(map, prepared.trains);
+    const IPlayerRecords* records = GameServices::Get().records;
+    prepared.level = records != nullptr ? records->CurLv() : 0;
+    return LoadPrepared(std::move(prepared), isFixed, isRestart);
+}
+
+std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, bool isFixed, bool isRestart) {
+    GameServices& services = GameServices::Get();
+    // The reset is reported while the old board still exists: it reports the old board's counters.
+    if (isRestart) CallHook(services.logLevelReset, isFixed, prepared.level);
+    CallHook(services.playMusic, "Gamebgm");
+    Clear();
+    _isFixed = isFixed;
+    if (prepared.chooseTrainShow) {
+        GameTextureManager::Instance().UpdateTextrueId(prepared.level, isFixed,
+                                                       ConfigManager::cfgLevelFixed(),
+                                                       ConstManager::Instance().EndlessLevelTexture);
+    }
+
+    auto level = std::make_unique<quillo::Level>();
+    level->Init(prepared.config, prepared.map, prepared.scene, prepared.levelDataIndex);
+    level->SetHost(this);
+    level->SetTrainMotion(services.trainMotion);
+    level->TrainBoxs() = std::move(prepared.trains);
+    level->Setup(std::move(prepared.nodes));
+    _level = std::move(level);
+    GameContext::Current().Get<TrackManager>().BindLevel(_level.get());
+
+    if (services.viewBuilder != nullptr) {
+        _levelView = services.viewBuilder->CreateLevelView(*_level);
+        if (_levelView) _levelView->LoadView(_roots);
+    }
+
+    CallHook(services.logLevelGenerate, isRestart);
+    DispatchEvent<GameStartEvent>(isRestart);
+    CallHook(services.hideBlackCut);
+    if (IGameGuidance* guidance = Guidance()) guidance->UpdateGuidanceInfo();
+    CallHook(services.showBanner);
+    return std::nullopt;
+}
+
+std::optional<std::string> GameManager::ResetGame(bool isInVictory) {
+    IPlayerRecords* records = GameServices::Get().records;
+    if (records == nullptr) return std::string("restart: no player records are set up");
+    if (!isInVictory) ++_resetTime;
+    auto error = InitGame(records->CurLv(), _isFixed, true);
+    if (error && !isInVictory) --_resetTime;
+    return error;
+}
+
+std::optional<std::string> GameManager::Next() {
+    GameServices& services = GameServices::Get();
+    IPlayerRecords* records = services.records;
+    if (records == nullptr) return std::string("next level: no player records are set up");
+    const auto fixedCount = static_cast<std::int64_t>(ConfigManager::cfgLevelFixed().size());
+    const bool chaptersDone = records->MaxLv() > fixedCount;
+    const std::int32_t level = chaptersDone ? records->MaxEndlessLv() : records->MaxLv();
+    auto error = InitGame(level, !chaptersDone, false);
+    if (!error) CallHook(services.logLevelStart, !chaptersDone, level);
+    return error;
+}
+
+void GameManager::QuitGame() {
+    GameServices& services = GameServices::Get();
+    CallHook(services.logLevelQuit);
+    CallHook(services.hideBanner);
+    if (IGameGuidance* guidance = Guidance()) guidance->ClearInfo();
+    _resetTime = 0;
+}
+
+void GameManager::Clear() {
+    if (!_level && !_levelView) return;
+    _status = OperatingStatus::Laying;
+    if (_levelView) _levelView->UnloadView();
+    if (_level) {
+        _level->CleanUp();
+        auto& tracks = GameContext::Current().Get<TrackManager>();
+        if (tracks.BoundLevel() == _level.get()) tracks.BindLevel(nullptr);
+    }
+    _levelView.reset();
+    _level.reset();
+    _isMoveing = false;
+    if (IGameGuidance* guidance = Guidance()) guidance->ClearInfo();
+}
+
+void GameManager::ChangeOperatingMode(OperatingStatus mode) {
+    if (mode == _status) return;
+    _status = mode;
+    DispatchEvent<GameStatueChangeEvent>();
+}
+
+void GameManager::TrainBoxMove() {
+    if (!_level || _isMoveing) return;
+    _isMoveing = true;
+    DispatchEvent<StartMoveEvent>();
+}
+
+bool GameManager::CanLayTrack() const {
+    if (!_level) return false;
+    switch (_status) {
+        case OperatingStatus::Laying:
+            return _level->TrackNumber() > 0;
+        case OperatingStatus::UsingProp: {
+            const IPlayerRecords* records = GameServices::Get().records;
+            const std::int32_t supply = records != nullptr ? records->BagTrackNumber() : 0;
+            return supply - _level->PropTrackUsing() > 0;
+        }
+        default:
+            return false;
+    }
+}
+
+NodeBase* GameManager::FirstNodeAt(Vec2i cell) const {
+    for (const auto& node : _level->Nodes()) {
+        if (node->Index == cell) return node.get();
+    }
+    return nullptr;
+}
+
+void GameManager::LayTrack(Vec2i cell, TrackType type) {
+    NodeTrack* piece = _level->AddTrack(cell, type, false);
+    if (piece != nullptr && _levelView) _levelView->LoadNode(*piece);
+}
+
+void GameManager::OnNodeClick(Vec2i cell) {
+    if (!_level) return;
+    const IGameGuidance* guidance = Guidance();
+    if ((guidance != nullptr && guidance->HasGuidance()) || _isMoveing || !_level->CheckIndexValid(cell))
+        return;
+
+    NodeBase* node = FirstNodeAt(cell);
+    if (node == nullptr) return;
+    if (_status == OperatingStatus::Delete) {
+        auto* piece = dynamic_cast<NodeTrack*>(node);
+        if (piece != nullptr && !piece->IsFixed) _level->RemoveTrack(piece);
+        return;
+    }
+    node->OnNodeClick(false);
+}
+
+void GameManager::OnNodeDrag(const std::vector<Vec2i>& path) {
+    if (!_level || path.empty()) return;
+    IGameGuidance* guidance = Guidance();
+    if (guidance != nullptr && guidance->IsInPropGuidance()) return;
+    if (_isMoveing) return;
+    const Vec2i last = path.back();
+    if (!_level->CheckIndexValid(last)) return;
+    // The check also advances the tutorial, so it runs only for a call that would otherwise count.
+    if (guidance != nullptr && guidance->IsGuidingGesture() && !guidance->CheckPointIsInList(path)) return;
+
+    const bool deleting = _status == OperatingStatus::Delete;
+
+    // A finger just went down on `last`.
+    if (path.size() == 1) {
+        if (NodeBase* node = FirstNodeAt(last)) {
+            auto* piece = dynamic_cast<NodeTrack*>(node);
+            if (deleting && piece != nullptr && !piece->IsFixed) _level->RemoveTrack(piece);
+            return;
+        }
+        if (CanLayTrack()) LayTrack(last, TrackType::VerticalTrack);
+        return;
+    }
+
+    // The path grew by one step, prev -> last.
+    const Vec2i prev = path[path.size() - 2];
+    const Direction d = StepDirection(prev, last);
+    const TrackType defaultType = (d == Direction::Left || d == Direction::Right) ? TrackType::HorizontalTrack
+                                                                                  : TrackType::VerticalTrack;
+    if (NodeBase* node = FirstNodeAt(last)) {
+        if (auto* piece = dynamic_cast<NodeTrack*>(node)) {
+            if (deleting) {
+                if (!piece->IsFixed) _level->RemoveTrack(piece);
+                return;
+            }
+            // Point back at prev; a fixed piece stays as it is.
+            if (!piece->IsFixed) piece->AddExit(DirectionManager::GetNegativeDirection(d));
+        }
+        // A stone stays as it is.
+    } else {
+        if (!CanLayTrack()) return;  // prev is not touched either
+        LayTrack(last, defaultType);
+    }
+
+    // Turn prev towards last, also when last holds a stone or a fixed piece.
+    if (deleting) return;
+    NodeTrack* from = _level->GetTrackNodeByIndex(prev);
+    if (from != nullptr && !from->IsFixed) from->AddExit(d);
+}
+
+void GameManager::Win() {
+    if (!_level || _status == OperatingStatus::Win) return;
+    GameServices& services = GameServices::Get();
+    IPlayerRecords* records = services.records;
+
+    _status = OperatingStatus::Win;
+    CallHook(services.createVictoryDialog);
+    if (records != nullptr) {
+        UpdateStarInfo(*records);
+        UpdateLevelInfo(*records);
+        records->ModifyBagTrack(-_level->PropTrackUsing(), true, "SuperRail");
+    } else {
+        _level->SetStarNumber(_level->CalculateStarNumber());
+    }
+    _resetTime = 0;
+    CallHook(services.logLevelVictory);
+    CallHook(services.hideBanner);
+    DispatchEvent<GameWinEvent>();
+}
+
+void GameManager::UpdateStarInfo(IPlayerRecords& records) {
+    const std::int32_t stars = _level->CalculateStarNumber();
+    _level->SetStarNumber(stars);
+    const std::int32_t key = records.CurLv();
+    const std::optional<std::int32_t> held = records.GetLevelStars(_isFixed, key);
+    if (!held) {
+        records.SetLevelStars(_isFixed, key, stars);
+        records.SetStarNumber(records.StarNumber() + stars);
+    } else if (*held < stars) {
+        records.SetStarNumber(records.StarNumber() + (stars - *held));
+        records.SetLevelStars(_isFixed, key, stars);
+    }
+}
+
+void GameManager::UpdateLevelInfo(IPlayerRecords& records) {
+    const std::int32_t current = records.CurLv();
+    if (_isFixed) {
+        if (current != records.MaxLv()) return;
+        records.SetMaxLv(records.MaxLv() + 1);
+        UpdateMaxLevel(records);
+    } else {
+        if (current != records.MaxEndlessLv()) return;
+        records.SetMaxEndlessLv(records.MaxEndlessLv() + 1);
+        UpdateEndlessMaxLevel(records);
+    }
+}
+
+void GameManager::UpdateMaxLevel(IPlayerRecords& records) {
+    const std::vector<cfgLevelFixed>& fixed = ConfigManager::cfgLevelFixed();
+    while (records.MaxLv() >= 1 && static_cast<std::size_t>(records.MaxLv()) <= fixed.size()) {
+        const std::int32_t gate = fixed[static_cast<std::size_t>(records.MaxLv()) - 1].UnlockStars;
+        if (gate == 0 || records.StarNumber() >= gate) return;
+        records.AddHardLevel(true, records.MaxLv());
+        records.SetMaxLv(records.MaxLv() + 1);
+        // An entry the level already has keeps its stars.
+        if (!records.GetLevelStars(true, records.MaxLv())) records.SetLevelStars(true, records.MaxLv(), 0);
+    }
+}
+
+void GameManager::UpdateEndlessMaxLevel(IPlayerRecords& records) {
+    ILevelSelection* levels = GameServices::Get().levels;
+    if (levels == nullptr) return;
+    for (std::int32_t skipped = 0; skipped < kMaxEndlessSkipsPerVictory; ++skipped) {
+        const std::int32_t gate = levels->GetUnlockStarNumberInEndlessLevel(records.MaxEndlessLv());
+        if (gate == 0 || records.StarNumber() >= gate) return;
+        records.AddHardLevel(false, records.MaxEndlessLv());
+        records.SetMaxEndlessLv(records.MaxEndlessLv() + 1);
+        if (!records.GetLevelStars(false, records.MaxEndlessLv()))
+            records.SetLevelStars(false, records.MaxEndlessLv(), 0);
+    }
+    platform::Log::Warning("endless level " + std::to_string(records.MaxEndlessLv()) +
+                           " is still star-locked after skipping " +
+                           std::to_string(kMaxEndlessSkipsPerVictory) + " levels; skipping stops here");
+}
+
+void GameManager::PlaySound(std::string_view clip) {
+    CallHook(GameServices::Get().playSound, clip);
+}
+
+}  // namespace quillo

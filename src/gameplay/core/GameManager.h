@@ -1,0 +1,118 @@
+#pragma once
+// The one object that runs a level: it loads a level into a board and its view, keeps the player's
+// tool mode, turns taps and drag paths into laying, reshaping, switching and deleting track, starts the
+// run of the cars, and settles a victory in the player's records. Everything it calls outside the board
+// model goes through the seams of GameServices.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "economy/cfgLevelData.h"
+#include "events/IEventSender.h"
+#include "gameplay/core/GameServices.h"
+#include "gameplay/core/IBoardInputTarget.h"
+#include "gameplay/core/ILevelHost.h"
+#include "gameplay/core/MapInfo.h"
+#include "gameplay/core/OperatingStatus.h"
+#include "gameplay/core/SceneInfo.h"
+#include "gameplay/core/Vectors.h"
+
+namespace quillo {
+
+class Level;
+class NodeBase;
+
+class GameManager : public IEventSender, public IBoardInputTarget, public ILevelHost {
+public:
+    // Endless levels skipped by one victory at most. Beyond the last loop stage the star gates repeat,
+    // so with every stage of the last group gated above the player's stars the skipping would never
+    // end; the victory stops there and the player lands on a star-locked level.
+    static constexpr std::int32_t kMaxEndlessSkipsPerVictory = 1000;
+
+    // The instance of the current game context.
+    static GameManager& Instance();
+
+    GameManager();
+    ~GameManager() override;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // Stores the roots of the game scene that board views are built under.
+    void Init(const GameRoots& roots);
+    const GameRoots& Roots() const { return _roots; }
+
+    // Loads and shows a level: the configuration from level selection, the train show and its
+    // scenery, the level map. Empty when the level is loaded, otherwise what is wrong; a level that
+    // cannot be loaded changes nothing (the board in play stays, and so does the current level).
+    std::optional<std::string> InitGame(std::int32_t level, bool isFixed, bool isRestart);
+    // Loads a board from a configuration, map and scenery given directly (tools, tests), with the
+    // steps of InitGame that follow reading the files. The train show is left as it is.
+    std::optional<std::string> InitGameWithMap(const cfgLevelData& config, const MapInfo& map,
+                                               const quillo::SceneInfo& scene, bool isFixed, bool isRestart);
+    // Restarts the current level; a restart outside the victory dialog counts in ResetTime.
+    std::optional<std::string> ResetGame(bool isInVictory);
+    // Starts the level to continue with: the next fixed level, or the endless one after the chapters.
+    std::optional<std::string> Next();
+    // Nothing: the pause dialog's continue.
+    void Continue() {}
+    // Ends the level's bookkeeping when the player leaves; the board stays until the next load.
+    void QuitGame();
+    // Unloads the current level, its view and the tutorial state.
+    void Clear();
+
+    // Switches the tool mode; raises GameStatueChangeEvent only when the mode changes.
+    void ChangeOperatingMode(OperatingStatus mode);
+    // Starts the run: from now on board input is ignored until the next level load. Ignored without a
+    // level and once the run has started.
+    void TrainBoxMove();
+
+    // A tap and a drag path from the board input.
+    void OnNodeClick(Vec2i cell) override;
+    void OnNodeDrag(const std::vector<Vec2i>& path) override;
+
+    // Settles the victory: stars, maximum level with star-locked levels skipped, the prop charge,
+    // then GameWinEvent. Called once when the last car reaches the engine; later calls are ignored.
+    void Win();
+
+    // Whether a new piece may be laid in the current mode.
+    bool CanLayTrack() const;
+
+    bool IsFixed() const { return _isFixed; }
+    quillo::Level* Level() const { return _level.get(); }
+    OperatingStatus Status() const { return _status; }
+    ILevelView* LevelView() const { return _levelView.get(); }
+    bool IsMoveing() const { return _isMoveing; }
+    std::int32_t ResetTime() const { return _resetTime; }
+
+    // ILevelHost: the board model asks for the tool mode and plays its sounds through the game.
+    OperatingStatus CurrentOperatingStatus() const override { return _status; }
+    void PlaySound(std::string_view clip) override;
+
+private:
+    struct PreparedLevel;
+
+    std::optional<std::string> LoadPrepared(PreparedLevel prepared, bool isFixed, bool isRestart);
+    IGameGuidance* Guidance() const;
+    // The first node of Level.Nodes in the cell, or nullptr.
+    NodeBase* FirstNodeAt(Vec2i cell) const;
+    void LayTrack(Vec2i cell, TrackType type);
+
+    void UpdateStarInfo(IPlayerRecords& records);
+    void UpdateLevelInfo(IPlayerRecords& records);
+    void UpdateMaxLevel(IPlayerRecords& records);
+    void UpdateEndlessMaxLevel(IPlayerRecords& records);
+
+    GameRoots _roots;
+    bool _isFixed = true;
+    std::unique_ptr<quillo::Level> _level;
+    OperatingStatus _status = OperatingStatus::Laying;
+    std::unique_ptr<ILevelView> _levelView;
+    bool _isMoveing = false;
+    std::int32_t _resetTime = 0;
+};
+
+}  // namespace quillo

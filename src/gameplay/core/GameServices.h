@@ -1,0 +1,188 @@
+#pragma once
+// What the game controller needs from the rest of the game, as narrow seams: the board view, the car
+// movement, the player's records, level selection, the tutorial, and the screens and services around a
+// level (dialogs, analytics, advertising, audio). Each module fills its seam when it starts; a seam left
+// empty is skipped (a hook that is not set does nothing, a missing view means the board runs without
+// one). Tests fill them with recording fakes.
+//
+// The seams live in the game context: GameServices::Get() is the instance of the current context.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "economy/cfgLevelData.h"
+#include "gameplay/core/Vectors.h"
+#include "platform/Object.h"
+#include "platform/SceneObject.h"
+
+namespace quillo {
+
+class ITrainMotion;
+class Level;
+class NodeBase;
+
+// The six roots of the game scene under which a board view is built.
+struct GameRoots {
+    platform::Ref<platform::SceneObject> mapRoot;
+    platform::Ref<platform::SceneObject> controlAreaRoot;  // parent of the board tiles; its plane is touched
+    platform::Ref<platform::SceneObject> elementRoot;      // parent of stones, cars and the engine
+    platform::Ref<platform::SceneObject> trackRoot;
+    platform::Ref<platform::SceneObject> sceneElementRoot;
+    platform::Ref<platform::SceneObject> scenePriceRoot;
+};
+
+// The board view of one loaded level, as the controller and the board input use it.
+class ILevelView {
+public:
+    virtual ~ILevelView() = default;
+    // Builds the whole view under the roots.
+    virtual void LoadView(const GameRoots& roots) = 0;
+    // Builds the view of one node (a piece the player just laid).
+    virtual void LoadNode(NodeBase& node) = 0;
+    // Takes every node view and tile down.
+    virtual void UnloadView() = 0;
+    // The cell under a world point (x, y, 0).
+    virtual Vec2i GetIndex(Vec2 world) const = 0;
+};
+
+// Creates the view of a level; the board view module registers one.
+class IGameViewBuilder {
+public:
+    virtual ~IGameViewBuilder() = default;
+    virtual std::unique_ptr<ILevelView> CreateLevelView(Level& level) = 0;
+};
+
+// The player's records as the controller and the tutorial read and change them. Every setter saves
+// at once.
+class IPlayerRecords {
+public:
+    virtual ~IPlayerRecords() = default;
+
+    virtual std::int32_t CurLv() const = 0;
+    virtual void SetCurLv(std::int32_t level) = 0;
+    virtual std::int32_t MaxLv() const = 0;
+    virtual void SetMaxLv(std::int32_t level) = 0;
+    virtual std::int32_t MaxEndlessLv() const = 0;
+    virtual void SetMaxEndlessLv(std::int32_t level) = 0;
+    // Stars collected over all levels; what star gates are compared with.
+    virtual std::int32_t StarNumber() const = 0;
+    virtual void SetStarNumber(std::int32_t stars) = 0;
+
+    // The stars recorded for a fixed level (LevelStars) or an endless level (EndlessLevelStars), or
+    // nothing when the level has no entry.
+    virtual std::optional<std::int32_t> GetLevelStars(bool isFixed, std::int32_t level) const = 0;
+    // Stores the entry (adding it when absent) and saves the dictionary.
+    virtual void SetLevelStars(bool isFixed, std::int32_t level, std::int32_t stars) = 0;
+    // Appends a skipped star-locked level to HardLevelList (fixed) or HardEndlessLevelList, saving it.
+    virtual void AddHardLevel(bool isFixed, std::int32_t level) = 0;
+
+    // Extra-track props in the bag.
+    virtual std::int32_t BagTrackNumber() const = 0;
+    // Changes the extra-track prop count by delta, as the bag's Modify does for the track prop.
+    virtual void ModifyBagTrack(std::int32_t delta, bool save, std::string_view place) = 0;
+};
+
+// Level selection: which configuration a level number plays, and the star gates of endless levels.
+class ILevelSelection {
+public:
+    virtual ~ILevelSelection() = default;
+    // The configuration of fixed or endless level `level`, or nothing when there is none. Records the
+    // level as the player's current one (CurLv) whatever the outcome.
+    virtual std::optional<cfgLevelData> GetLevelInfo(std::int32_t level, bool isFixed) = 0;
+    // The star gate of endless level `level`; 0 means none.
+    virtual std::int32_t GetUnlockStarNumberInEndlessLevel(std::int32_t level) = 0;
+};
+
+// The tutorial state as the controller consults it.
+class IGameGuidance {
+public:
+    virtual ~IGameGuidance() = default;
+    // Sets up the tutorial of the level just loaded, if it has one.
+    virtual void UpdateGuidanceInfo() = 0;
+    // No tutorial any more.
+    virtual void ClearInfo() = 0;
+    virtual bool HasGuidance() const = 0;
+    // A tool button is still to be pressed.
+    virtual bool IsInPropGuidance() const = 0;
+    // A board gesture (slide or tap) is still to be made.
+    virtual bool IsGuidingGesture() const = 0;
+    // Whether a drag path satisfies the gesture step; advances the tutorial when it does.
+    virtual bool CheckPointIsInList(const std::vector<Vec2i>& path) = 0;
+};
+
+struct GameServices {
+    // The instance of the current game context.
+    static GameServices& Get();
+
+    // --- seams to other gameplay modules (not owned) ---
+    IGameViewBuilder* viewBuilder = nullptr;
+    ITrainMotion* trainMotion = nullptr;
+    IGameGuidance* guidance = nullptr;
+
+    // --- player records and level selection (not owned) ---
+    IPlayerRecords* records = nullptr;
+    ILevelSelection* levels = nullptr;
+
+    // --- screens ---
+    std::function<void()> createVictoryDialog;  // VictoryDialog::Create
+    std::function<void()> hideBlackCut;         // BlackCutDialog::Hide
+    std::function<void()> openStarDescription;  // the star explanation box "UI/Star/StarBox", on top
+
+    // --- analytics ---
+    std::function<void(bool isFixed, std::int32_t level)> logLevelReset;  // LogEvent.Level_Reset
+    std::function<void(bool isRestart)> logLevelGenerate;                 // LogEvent.Level_Generate
+    std::function<void(bool isFixed, std::int32_t level)> logLevelStart;  // LogEvent.Level_Start
+    std::function<void()> logLevelQuit;                                   // LogEvent.Level_Quit
+    std::function<void()> logLevelVictory;                                // LogEvent.Level_Victory
+
+    // --- advertising ---
+    std::function<void()> showBanner;  // AdManager.ShowBanner
+    std::function<void()> hideBanner;  // AdManager.HideBanner
+
+    // --- audio ---
+    std::function<void(std::string_view clip)> playMusic;  // AudioMgr.PlayMusic
+    std::function<void(std::string_view clip)> playSound;  // AudioMgr one-shot sound
+};
+
+// Calls a hook when it is set.
+template <class F, class... A>
+void CallHook(const F& hook, A&&... args) {
+    if (hook) hook(std::forward<A>(args)...);
+}
+
+// Player records kept in memory only: for tools and tests that run a level without a preference store.
+class MemoryPlayerRecords : public IPlayerRecords {
+public:
+    std::int32_t curLv = 1;
+    std::int32_t maxLv = 1;
+    std::int32_t maxEndlessLv = 1;
+    std::int32_t starNumber = 0;
+    std::map<std::int32_t, std::int32_t> levelStars;
+    std::map<std::int32_t, std::int32_t> endlessLevelStars;
+    std::vector<std::int32_t> hardLevelList;
+    std::vector<std::int32_t> hardEndlessLevelList;
+    std::int32_t bagTrackNumber = 0;
+
+    std::int32_t CurLv() const override { return curLv; }
+    void SetCurLv(std::int32_t level) override { curLv = level; }
+    std::int32_t MaxLv() const override { return maxLv; }
+    void SetMaxLv(std::int32_t level) override { maxLv = level; }
+    std::int32_t MaxEndlessLv() const override { return maxEndlessLv; }
+    void SetMaxEndlessLv(std::int32_t level) override { maxEndlessLv = level; }
+    std::int32_t StarNumber() const override { return starNumber; }
+    void SetStarNumber(std::int32_t stars) override { starNumber = stars; }
+    std::optional<std::int32_t> GetLevelStars(bool isFixed, std::int32_t level) const override;
+    void SetLevelStars(bool isFixed, std::int32_t level, std::int32_t stars) override;
+    void AddHardLevel(bool isFixed, std::int32_t level) override;
+    std::int32_t BagTrackNumber() const override { return bagTrackNumber; }
+    void ModifyBagTrack(std::int32_t delta, bool save, std::string_view place) override;
+};
+
+}  // namespace quillo
