@@ -30,6 +30,9 @@ protected:
         field->onEndEdit.Add([this](const std::string& t) { endEdits.push_back(t); });
     }
 
+    // The field reports the end of an edit while the runtime goes: the logs must outlive it.
+    ~InputFieldTest() override { runtime.reset(); }
+
     Text* MakeLabel(const std::string& name) {
         auto* rt = MakeRect(name, &field->sceneObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto* text = rt->sceneObject().AddComponent<Text>();
