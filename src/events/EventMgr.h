@@ -103,27 +103,27 @@ public:
     // Class-scoped keys: the dotted name of C immediately followed by the key.
     template <class C, class... H>
     static void OnC(std::string_view key, H&&... handler) {
-        On(ScopedKey(TypeName<C>(), key), std::forward<H>(handler)...);
+        On(ScopedKey(DottedTypeName<C>(), key), std::forward<H>(handler)...);
     }
     template <class C, class... H>
     static void OffC(std::string_view key, H&&... handler) {
-        Off(ScopedKey(TypeName<C>(), key), std::forward<H>(handler)...);
+        Off(ScopedKey(DottedTypeName<C>(), key), std::forward<H>(handler)...);
     }
     template <class C, class... H>
     static void OnGC(std::string_view key, H&&... handler) {
-        OnG(ScopedKey(TypeName<C>(), key), std::forward<H>(handler)...);
+        OnG(ScopedKey(DottedTypeName<C>(), key), std::forward<H>(handler)...);
     }
     template <class C, class... H>
     static void OffGC(std::string_view key, H&&... handler) {
-        OffG(ScopedKey(TypeName<C>(), key), std::forward<H>(handler)...);
+        OffG(ScopedKey(DottedTypeName<C>(), key), std::forward<H>(handler)...);
     }
     template <class C>
     static void EmitC(std::string_view key, std::initializer_list<Value> args = {}) {
-        EmitScoped(TypeName<C>(), key, std::span<const Value>(args.begin(), args.size()));
+        EmitScoped(DottedTypeName<C>(), key, std::span<const Value>(args.begin(), args.size()));
     }
     template <class C>
     static void EmitC(std::string_view key, std::span<const Value> args) {
-        EmitScoped(TypeName<C>(), key, args);
+        EmitScoped(DottedTypeName<C>(), key, args);
     }
 
     // Drops every regular and one-shot handler and every back function; global handlers stay.

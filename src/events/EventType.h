@@ -15,7 +15,7 @@ struct EventType {
 };
 
 template <class X>
-inline constexpr EventType kEventType{typeid(X), TypeName<X>()};
+inline constexpr EventType kEventType{typeid(X), DottedTypeName<X>()};
 
 template <class X>
 constexpr const EventType& EventTypeOf() {

@@ -12,7 +12,7 @@
 #endif
 
 namespace quillo {
-namespace detail {
+namespace detail::dotted {
 
 template <class T>
 constexpr std::string_view PrettyFunctionOf() {
@@ -54,18 +54,19 @@ constexpr std::array<char, N + 1> Dotted(std::string_view name) {
 }
 
 template <class T>
-struct DottedTypeName {
+struct Storage {
     static constexpr std::string_view raw = ExtractTypeName(PrettyFunctionOf<T>());
     static constexpr std::size_t length = DottedLength(raw);
     static constexpr std::array<char, length + 1> text = Dotted<length>(raw);
 };
 
-}  // namespace detail
+}  // namespace detail::dotted
 
-// "quillo.MainSceneBottomView" for quillo::MainSceneBottomView. Null-terminated.
+// "quillo.MainSceneBottomView" for quillo::MainSceneBottomView. Null-terminated. (util/TypeName.h has
+// the C++ spelling, "quillo::MainSceneBottomView".)
 template <class T>
-constexpr std::string_view TypeName() {
-    return {detail::DottedTypeName<T>::text.data(), detail::DottedTypeName<T>::length};
+constexpr std::string_view DottedTypeName() {
+    return {detail::dotted::Storage<T>::text.data(), detail::dotted::Storage<T>::length};
 }
 
 }  // namespace quillo

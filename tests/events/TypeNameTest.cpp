@@ -21,16 +21,16 @@ namespace quillo::test {
 namespace {
 
 TEST(TypeNameTest, NamespacesAndClassesAreJoinedByDots) {
-    EXPECT_EQ(TypeName<quillo::MainSceneBottomView>(), "quillo.MainSceneBottomView");
-    EXPECT_EQ(TypeName<quillo::ui::panels::Outer>(), "quillo.ui.panels.Outer");
-    EXPECT_EQ(TypeName<quillo::ui::panels::Outer::Inner>(), "quillo.ui.panels.Outer.Inner");
-    EXPECT_EQ(TypeName<quillo::ui::panels::Box<quillo::MainSceneBottomView>>(),
+    EXPECT_EQ(DottedTypeName<quillo::MainSceneBottomView>(), "quillo.MainSceneBottomView");
+    EXPECT_EQ(DottedTypeName<quillo::ui::panels::Outer>(), "quillo.ui.panels.Outer");
+    EXPECT_EQ(DottedTypeName<quillo::ui::panels::Outer::Inner>(), "quillo.ui.panels.Outer.Inner");
+    EXPECT_EQ(DottedTypeName<quillo::ui::panels::Box<quillo::MainSceneBottomView>>(),
               "quillo.ui.panels.Box<quillo.MainSceneBottomView>");
-    EXPECT_EQ(TypeName<TopLevelThing>(), "TopLevelThing");
+    EXPECT_EQ(DottedTypeName<TopLevelThing>(), "TopLevelThing");
 }
 
 TEST(TypeNameTest, IsAConstantExpressionEndingInANul) {
-    constexpr std::string_view name = TypeName<quillo::MainSceneBottomView>();
+    constexpr std::string_view name = DottedTypeName<quillo::MainSceneBottomView>();
     static_assert(name.size() == std::string_view("quillo.MainSceneBottomView").size());
     EXPECT_EQ(name.data()[name.size()], '\0');
 }

@@ -66,13 +66,13 @@ decltype(auto) ArgumentAs(const EventValue& value, std::string_view key, std::si
         } else if (const std::any* a = std::get_if<std::any>(&storage)) {
             if (const D* exact = std::any_cast<D>(a)) return static_cast<D>(*exact);
         }
-        ThrowArgumentMismatch(key, index, value, TypeName<D>());
+        ThrowArgumentMismatch(key, index, value, DottedTypeName<D>());
     } else if constexpr (std::is_floating_point_v<D>) {
         if (const float* f = std::get_if<float>(&storage)) return static_cast<D>(*f);
         if (const double* d = std::get_if<double>(&storage)) return static_cast<D>(*d);
         if (const int* i = std::get_if<int>(&storage)) return static_cast<D>(*i);
         if (const std::int64_t* l = std::get_if<std::int64_t>(&storage)) return static_cast<D>(*l);
-        ThrowArgumentMismatch(key, index, value, TypeName<D>());
+        ThrowArgumentMismatch(key, index, value, DottedTypeName<D>());
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (const std::string* s = std::get_if<std::string>(&storage))
             return static_cast<const std::string&>(*s);
@@ -88,7 +88,7 @@ decltype(auto) ArgumentAs(const EventValue& value, std::string_view key, std::si
         } else if (const std::int64_t* l = std::get_if<std::int64_t>(&storage)) {
             if (FitsIn<std::underlying_type_t<D>>(*l)) return static_cast<D>(*l);
         }
-        ThrowArgumentMismatch(key, index, value, TypeName<D>());
+        ThrowArgumentMismatch(key, index, value, DottedTypeName<D>());
     } else if constexpr (std::is_pointer_v<D>) {
         if (std::holds_alternative<std::monostate>(storage)) return static_cast<D>(nullptr);
         if (const std::any* a = std::get_if<std::any>(&storage)) {
@@ -98,12 +98,12 @@ decltype(auto) ArgumentAs(const EventValue& value, std::string_view key, std::si
                 if (const Mutable* m = std::any_cast<Mutable>(a)) return static_cast<D>(*m);
             }
         }
-        ThrowArgumentMismatch(key, index, value, TypeName<D>());
+        ThrowArgumentMismatch(key, index, value, DottedTypeName<D>());
     } else {
         if (const std::any* a = std::get_if<std::any>(&storage)) {
             if (const D* exact = std::any_cast<D>(a)) return static_cast<const D&>(*exact);
         }
-        ThrowArgumentMismatch(key, index, value, TypeName<D>());
+        ThrowArgumentMismatch(key, index, value, DottedTypeName<D>());
     }
 }
 
