@@ -220,6 +220,30 @@ TEST_F(PointerInputTest, NonInteractableGroupsSwallowThePointer) {
     EXPECT_EQ(log, (Log{"lone:Down", "lone:Up", "lone:Click"}));
 }
 
+TEST_F(PointerInputTest, AGestureThatBeganEndsEvenWhenItsGroupTurnsNonInteractable) {
+    auto* top = Layer(UILayer::Top)->AddComponent<CanvasGroup>();
+    Press(200, 300);
+    top->interactable = false;  // a dialog starts closing under the finger
+    Release(200, 300);
+    EXPECT_EQ(log, (Log{"lone:Down", "lone:Up"})) << "released, but not clicked";
+
+    log.clear();
+    auto* main = Layer(UILayer::Main)->AddComponent<CanvasGroup>();
+    Press(540, 960);
+    MoveTo(540, 940);
+    main->interactable = false;
+    MoveTo(540, 900);
+    Release(540, 900);
+    EXPECT_EQ(log, (Log{"button:Down", "list:InitDrag", "button:Cancel", "list:BeginDrag", "list:Drag",
+                        "list:Drag", "list:EndDrag"}));
+
+    log.clear();
+    Press(540, 960);
+    MoveTo(540, 900);
+    Release(540, 900);
+    EXPECT_TRUE(log.empty()) << "nothing starts under a non-interactable group";
+}
+
 TEST_F(PointerInputTest, GraphicsThatTakeNoTouchesLetThemFallToTheBoard) {
     scene.Find("Main Canvas/TopRootUI/lone")->GetComponent<Image>()->SetRaycastTarget(false);
     Press(200, 300);

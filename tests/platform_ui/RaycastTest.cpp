@@ -128,8 +128,21 @@ TEST_F(RaycastTest, DrawListCarriesGroupOpacityAndOrder) {
     EXPECT_FLOAT_EQ(b->EffectiveColor().a, 0.25f);
     inner->ignoreParentGroups = true;
     EXPECT_FLOAT_EQ(b->EffectiveColor().a, 0.5f);
+    inner->ignoreParentGroups = false;
     EXPECT_NEAR(items[0].corners[0].x, 450, 1e-3);
     EXPECT_NEAR(items[0].corners[0].y, 550, 1e-3) << "lower-left corner, screen y down";
+
+    // Unchanged frames give equal lists; any visible change shows in the list.
+    EXPECT_EQ(ui.CollectDrawList(), ui.CollectDrawList());
+    auto before = ui.CollectDrawList();
+    label->SetText("ho");
+    EXPECT_NE(ui.CollectDrawList(), before) << "text";
+    before = ui.CollectDrawList();
+    outer->SetAlpha(0.4f);
+    EXPECT_NE(ui.CollectDrawList(), before) << "group opacity";
+    before = ui.CollectDrawList();
+    a->sceneObject().SetLocalPosition(a->sceneObject().localPosition() + glm::vec3(1, 0, 0));
+    EXPECT_NE(ui.CollectDrawList(), before) << "movement";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 //
 // A press goes to the nearest object, from the one hit upwards, that has a component handling presses;
 // the same search finds the click target and the drag target. Every active, enabled component of that
-// object that implements the interface receives the event, provided no canvas group above it is
-// non-interactable.
+// object that implements the interface receives the event. The events that start something (Down,
+// InitializePotentialDrag, BeginDrag, Click) reach an object only while no canvas group above it is
+// non-interactable; the later events of a gesture (Drag, Up, Cancel, EndDrag) reach the objects it started
+// on whatever their groups say now, so every press that began also ends.
 //
 // One gesture: Down (to the press target) and InitializePotentialDrag (to the drag target); once the
 // pointer has moved dragThreshold pixels from where it went down, BeginDrag, then Drag on every move, to
@@ -105,12 +107,12 @@ SceneObject* FindAncestorHandler(const SceneObject& object) {
     return FindEventHandler<H>(object.parent());
 }
 
-// Calls fn(H&) on every active, enabled component of the object implementing H, unless a canvas group
-// above the object is not interactable. Returns the number of components called.
+// Calls fn(H&) on every active, enabled component of the object implementing H; when gated, only if no
+// canvas group above the object is non-interactable. Returns the number of components called.
 template <class H, class Fn>
-int ExecuteEvent(SceneObject* object, Fn&& fn) {
+int ExecuteEvent(SceneObject* object, Fn&& fn, bool gated = true) {
     if (!object || !object->IsAlive() || !object->activeInHierarchy()) return 0;
-    if (!CanvasGroup::InteractableAt(*object)) return 0;
+    if (gated && !CanvasGroup::InteractableAt(*object)) return 0;
     // A handler may add or destroy components; collect first.
     std::vector<Ref<Component>> targets;
     for (size_t i = 0; i < object->ComponentCount(); ++i) {

@@ -109,9 +109,15 @@ void PointerInput::Down(glm::vec2 position) {
         _clickTarget = FindEventHandler<IPointerClickHandler>(hit.Get());
         _dragTarget = FindEventHandler<IDragHandler>(hit.Get());
         PointerEventData data = MakeData(position, hit.Get());
-        ExecuteEvent<IPointerDownHandler>(_pressTarget.Get(), [&](auto& h) { h.OnPointerDown(data); });
-        ExecuteEvent<IInitializePotentialDragHandler>(_dragTarget.Get(),
-                                                      [&](auto& h) { h.OnInitializePotentialDrag(data); });
+        // An object that does not take the press (its group is not interactable) gets nothing of the gesture.
+        if (ExecuteEvent<IPointerDownHandler>(_pressTarget.Get(), [&](auto& h) { h.OnPointerDown(data); }) ==
+            0)
+            _pressTarget.Reset();
+        if (_dragTarget && !CanvasGroup::InteractableAt(*_dragTarget))
+            _dragTarget.Reset();
+        else
+            ExecuteEvent<IInitializePotentialDragHandler>(
+                _dragTarget.Get(), [&](auto& h) { h.OnInitializePotentialDrag(data); });
     } else if (HasBoardArea()) {
         _route = Route::Board;
         ToBoard(PointerEventType::Down, MakeData(position, nullptr));
@@ -127,7 +133,7 @@ void PointerInput::Move(glm::vec2 position) {
     if (!_dragging) {
         if (glm::distance(position, _pressPosition) < dragThreshold) return;
         // Without anything to drag the press simply goes on (a release over the target still clicks).
-        if (_route == Route::UI && !_dragTarget) return;
+        if (_route == Route::UI && (!_dragTarget || !CanvasGroup::InteractableAt(*_dragTarget))) return;
         _dragging = true;
         _clickEligible = false;
         if (_route == Route::UI) {
@@ -146,7 +152,8 @@ void PointerInput::Move(glm::vec2 position) {
     if (_route == Route::UI) {
         Ref<SceneObject> hit = _root.Raycast(position);
         PointerEventData data = MakeData(position, hit.Get());
-        ExecuteEvent<IDragHandler>(_dragTarget.Get(), [&](auto& h) { h.OnDrag(data); });
+        ExecuteEvent<IDragHandler>(
+            _dragTarget.Get(), [&](auto& h) { h.OnDrag(data); }, false);
     } else if (_route == Route::Board) {
         ToBoard(PointerEventType::Drag, MakeData(position, nullptr));
     }
@@ -164,10 +171,13 @@ void PointerInput::Up(glm::vec2 position) {
         Ref<SceneObject> releasedOver = hit ? FindEventHandler<IPointerClickHandler>(hit.Get()) : nullptr;
         PointerEventData data = MakeData(position, hit.Get());
         Reset();
-        ExecuteEvent<IPointerUpHandler>(pressTarget.Get(), [&](auto& h) { h.OnPointerUp(data); });
+        ExecuteEvent<IPointerUpHandler>(
+            pressTarget.Get(), [&](auto& h) { h.OnPointerUp(data); }, false);
         if (clickEligible && clickTarget && releasedOver.Get() == clickTarget.Get())
             ExecuteEvent<IPointerClickHandler>(clickTarget.Get(), [&](auto& h) { h.OnPointerClick(data); });
-        if (dragging) ExecuteEvent<IEndDragHandler>(dragTarget.Get(), [&](auto& h) { h.OnEndDrag(data); });
+        if (dragging)
+            ExecuteEvent<IEndDragHandler>(
+                dragTarget.Get(), [&](auto& h) { h.OnEndDrag(data); }, false);
     } else if (route == Route::Board) {
         PointerEventData data = MakeData(position, nullptr);
         Reset();
@@ -188,7 +198,9 @@ void PointerInput::Cancel() {
     if (route == Route::UI) {
         EndPress(data);
         Reset();
-        if (dragging) ExecuteEvent<IEndDragHandler>(dragTarget.Get(), [&](auto& h) { h.OnEndDrag(data); });
+        if (dragging)
+            ExecuteEvent<IEndDragHandler>(
+                dragTarget.Get(), [&](auto& h) { h.OnEndDrag(data); }, false);
     } else {
         Reset();
         if (route == Route::Board) {
@@ -200,7 +212,7 @@ void PointerInput::Cancel() {
 
 void PointerInput::EndPress(PointerEventData& data) {
     SceneObject* target = _pressTarget.Get();
-    if (!target || !target->activeInHierarchy() || !CanvasGroup::InteractableAt(*target)) return;
+    if (!target || !target->activeInHierarchy()) return;
     std::vector<Ref<Component>> components;
     for (size_t i = 0; i < target->ComponentCount(); ++i)
         components.emplace_back(target->ComponentAt(i));

@@ -86,6 +86,7 @@ void VisitNode(SceneObject& o, const glm::mat4& parentWorld, const glm::mat4& to
             item.color = g->color();
             item.color.a *= state.alpha;
             item.blocksRaycasts = state.blocksRaycasts;
+            item.revision = g->revision();
             visit(item);
         }
     }

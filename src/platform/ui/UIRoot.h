@@ -8,6 +8,7 @@
 // roots), and within a canvas the tree order, a parent before its children and siblings in order.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,7 +43,8 @@ const char* UILayerName(UILayer layer);
 // Keys a text input understands.
 enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
-// One graphic as drawn this frame.
+// One graphic as drawn this frame. Two frames whose draw lists compare equal look the same, so a renderer
+// can skip the second.
 struct UIDrawItem {
     Graphic* graphic = nullptr;
     glm::mat4 localToScreen{1.0f};       // the graphic's space to screen pixels (y down)
@@ -51,6 +53,9 @@ struct UIDrawItem {
     std::optional<Rect> clip;            // screen-space clip of the rect masks above, if any
     glm::vec4 color{1.0f};               // the graphic's colour with its groups' opacity
     bool blocksRaycasts = true;          // no group above lets the pointer through
+    uint64_t revision = 0;               // the graphic's revision when collected
+
+    bool operator==(const UIDrawItem&) const = default;
 };
 
 class UIRoot final : public Component {
