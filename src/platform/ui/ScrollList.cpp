@@ -33,8 +33,11 @@ void ScrollList::Awake() {
         // A clear image over the whole viewport, so a drag that starts between items still scrolls.
         self.AddComponent<Image>()->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     }
-    SceneObject* content = scene().CreateObject("Content", &self);
-    _content = content->AddComponent<RectTransform>();
+    // A template may bring its own content object; otherwise the list makes one.
+    SceneObject* content = self.Find("Content");
+    if (!content) content = scene().CreateObject("Content", &self);
+    _content = content->GetComponent<RectTransform>();
+    if (!_content) _content = content->AddComponent<RectTransform>();
     LayoutContent();
 }
 
@@ -443,11 +446,18 @@ void ScrollList::OnEndDrag(PointerEventData&) {
 // --- snapping ---
 
 void ScrollSnapper::Awake() {
+    Bind();
+}
+
+void ScrollSnapper::Start() {
+    Bind();
+    if (!_list) Log::Error("scroll snapper: no scroll list on " + sceneObject().name());
+}
+
+void ScrollSnapper::Bind() {
+    if (_list) return;
     _list = sceneObject().GetComponent<ScrollList>();
-    if (!_list) {
-        Log::Error("scroll snapper: no scroll list on " + sceneObject().name());
-        return;
-    }
+    if (!_list) return;  // the list may still be added; Start looks again
     _beginId = _list->onDragBegan.Add([this] { _target = -1; });
     _endId = _list->onDragEnded.Add([this](float speed) { Snap(speed); });
 }

@@ -4,7 +4,9 @@
 // models as it scrolls out. Items are laid out along the axis from the start (top or left), in lines of
 // itemsPerLine across it (a grid when more than one), centred across. The list follows drags along its
 // axis, keeps moving for a while after a fling, and can jump or scroll smoothly to an index. It runs on
-// real time, so it moves while the game is paused.
+// real time, so it moves while the game is paused. Items go under the child "Content" (made when the
+// object has none); a clear image over the viewport catches drags between items unless the object already
+// has a graphic when the list is added.
 
 #include <functional>
 #include <memory>
@@ -176,9 +178,10 @@ private:
     Animation _anim;
 };
 
-// Snaps a scroll list on the same object to an item after every drag or fling, and reports the index it
-// snapped to once the list has come to rest there. A fling faster than flingSpeed moves on by one item
-// in its direction; a slower release snaps to the nearest item.
+// Snaps the scroll list on the same object to an item after every drag or fling, and reports the index
+// it snapped to once the list has come to rest there. A fling faster than flingSpeed moves on by one item
+// in its direction; a slower release snaps to the nearest item. Jumps and smooth scrolls made by code are
+// not snaps and are not reported.
 class ScrollSnapper : public Component {
 public:
     float snapDuration = 0.25f;
@@ -191,9 +194,11 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    void Bind();
     void Snap(float releaseSpeed);
 
     Ref<ScrollList> _list;
