@@ -87,7 +87,9 @@ TEST(ImageFillTest, FansFollowMethodOriginAndAmount) {
     }
 }
 
-TEST_F(UIFixture, ImageTakesTheSpritesNativeSize) {
+class ImageTest : public UIFixture {};
+
+TEST_F(ImageTest, TakesTheSpritesNativeSize) {
     auto* rt = MakeRect("icon", Layer(UILayer::Main), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* image = rt->sceneObject().AddComponent<Image>();
     image->SetNativeSize();

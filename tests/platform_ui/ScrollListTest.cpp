@@ -282,6 +282,21 @@ TEST_F(ScrollListTest, SnapperIgnoresTapsButRestartsOnANewDrag) {
     EXPECT_TRUE(snaps.empty());
 }
 
+TEST_F(ScrollListTest, SnapperAddedBeforeItsListStillSnaps) {
+    auto* rt = MakeRect("pages", Layer(UILayer::Main), {0, 1}, {1, 1}, {0.5f, 1}, {0, 600}, {0, 0});
+    auto* early = rt->sceneObject().AddComponent<ScrollSnapper>();
+    auto* list = rt->sceneObject().AddComponent<ScrollList>();
+    list->SetAxis(ScrollAxis::Horizontal);
+    list->SetItemFactory(MakeNumberView);
+    list->SetItemSize({1080, 600});
+    list->SetItems(Numbers(3));
+    early->onSnapped.Add([this](int index) { snaps.push_back(index); });
+    runtime->Step();  // the snapper finds its list when it starts
+    DragFrames({540, 300}, {-40, 0}, 5);
+    runtime->RunFor(early->snapDuration + 0.05);
+    EXPECT_EQ(snaps, std::vector<int>{1});
+}
+
 TEST_F(ScrollListTest, ItemViewWithoutAViewComponentIsReportedOnce) {
     std::vector<std::string> errors;
     Log::SetConsole(false);

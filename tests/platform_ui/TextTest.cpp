@@ -85,7 +85,9 @@ TEST(TextLayoutTest, AlignsLinesAndTruncatesWhatDoesNotFit) {
     EXPECT_EQ(layout.lines[1].origin, glm::vec2(0, 50 - 16 - 30));
 }
 
-TEST_F(UIFixture, TextComponentLaysOutInItsRectWithTheRootsMetrics) {
+class TextComponentTest : public UIFixture {};
+
+TEST_F(TextComponentTest, LaysOutInItsRectWithTheRootsMetrics) {
     auto* rt =
         MakeRect("label", Layer(UILayer::Main), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 100}, {0, 0});
     auto* label = rt->sceneObject().AddComponent<Text>();
