@@ -1,4 +1,5 @@
 #include "economy/ConfigManager.h"
+#include "res/JsonKind.h"
 
 #include <charconv>
 #include <cmath>
@@ -19,28 +20,6 @@ using nlohmann::json;
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
-}
-
-const char* Describe(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "true/false";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::number_float:
-            return "a number with a fraction";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "an unsupported value";
-    }
 }
 
 // Parses JSON text; on failure the error says where the text goes wrong.
@@ -144,7 +123,7 @@ std::optional<std::string> ToConstInt(const json& value, std::int32_t& out) {
         }
         return "expected an integer, got the text " + Quoted(value.get_ref<const std::string&>());
     }
-    return std::string("expected an integer, got ") + Describe(value);
+    return std::string("expected an integer, got ") + DescribeJsonKind(value);
 }
 
 std::optional<std::string> ToConstFloat(const json& value, float& out) {
@@ -159,16 +138,19 @@ std::optional<std::string> ToConstFloat(const json& value, float& out) {
         }
         return "expected a number, got the text " + Quoted(value.get_ref<const std::string&>());
     }
-    return std::string("expected a number, got ") + Describe(value);
+    return std::string("expected a number, got ") + DescribeJsonKind(value);
 }
 
 std::optional<std::string> ToIntList(const json& value, IntList& out) {
-    if (!value.is_array()) return std::string("expected an array of integers, got ") + Describe(value);
+    if (!value.is_array())
+        return std::string("expected an array of integers, got ") + DescribeJsonKind(value);
     IntList list;
     list.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
         auto item = StrictInt(value[i]);
-        if (!item) return "element " + std::to_string(i) + ": expected an integer, got " + Describe(value[i]);
+        if (!item)
+            return "element " + std::to_string(i) + ": expected an integer, got " +
+                   DescribeJsonKind(value[i]);
         list.push_back(*item);
     }
     out = std::move(list);
@@ -178,7 +160,7 @@ std::optional<std::string> ToIntList(const json& value, IntList& out) {
 template <class V, class Convert>
 std::optional<std::string> ToIntKeyedMap(const json& value, std::map<std::int32_t, V>& out, Convert convert) {
     if (!value.is_object())
-        return std::string("expected an object keyed by integers, got ") + Describe(value);
+        return std::string("expected an object keyed by integers, got ") + DescribeJsonKind(value);
     std::map<std::int32_t, V> map;
     for (const auto& [key, item] : value.items()) {
         auto id = ParseDecimalInt(key);
@@ -208,7 +190,7 @@ std::optional<std::string> Convert(const ConstField& field, const json& value, S
                 if (value.is_boolean())
                     converted = value.get<bool>();
                 else
-                    error = std::string("expected true or false, got ") + Describe(value);
+                    error = std::string("expected true or false, got ") + DescribeJsonKind(value);
             } else if constexpr (std::is_same_v<T, IntList>) {
                 error = ToIntList(value, converted);
             } else if constexpr (std::is_same_v<T, IntMap>) {
@@ -216,7 +198,7 @@ std::optional<std::string> Convert(const ConstField& field, const json& value, S
                     auto i = StrictInt(item);
                     if (!i)
                         return std::optional<std::string>(std::string("expected an integer, got ") +
-                                                          Describe(item));
+                                                          DescribeJsonKind(item));
                     out = *i;
                     return std::optional<std::string>();
                 });
@@ -340,14 +322,16 @@ std::optional<std::string> ReadRowField(const RowField<T>& field, const json& va
                 auto i = StrictInt(value);
                 if (!i) {
                     if (value.is_number()) return "expected a whole number in the 32-bit range";
-                    return std::string("expected an integer, got ") + Describe(value);
+                    return std::string("expected an integer, got ") + DescribeJsonKind(value);
                 }
                 row.*member = *i;
             } else if constexpr (std::is_same_v<M, std::string>) {
-                if (!value.is_string()) return std::string("expected a string, got ") + Describe(value);
+                if (!value.is_string())
+                    return std::string("expected a string, got ") + DescribeJsonKind(value);
                 row.*member = value.get<std::string>();
             } else if constexpr (std::is_same_v<M, bool>) {
-                if (!value.is_boolean()) return std::string("expected true or false, got ") + Describe(value);
+                if (!value.is_boolean())
+                    return std::string("expected true or false, got ") + DescribeJsonKind(value);
                 row.*member = value.get<bool>();
             } else {
                 return ToIntList(value, row.*member);
@@ -465,7 +449,7 @@ LoadResult<std::vector<T>> ConfigManager::ParseTable(std::string_view text, std:
     if (!parsed) return Result::Failure(where + ": " + parsed.error());
     const json& root = parsed.value();
     if (!root.is_array())
-        return Result::Failure(where + ": expected an array of rows, got " + Describe(root));
+        return Result::Failure(where + ": expected an array of rows, got " + DescribeJsonKind(root));
 
     const auto& fields = RowFields<T>();
     std::vector<T> rows;
@@ -474,7 +458,7 @@ LoadResult<std::vector<T>> ConfigManager::ParseTable(std::string_view text, std:
         const json& element = root[i];
         const std::string rowName = where + ": row " + std::to_string(i);
         if (!element.is_object())
-            return Result::Failure(rowName + ": expected an object, got " + Describe(element));
+            return Result::Failure(rowName + ": expected an object, got " + DescribeJsonKind(element));
         T row{};
         for (const auto& field : fields) {
             auto it = element.find(field.name);
@@ -518,7 +502,7 @@ std::optional<std::string> ConfigManager::ParseConstText(const std::vector<Const
     auto parsed = ParseJson(text);
     if (!parsed) return where + ": " + parsed.error();
     const json& root = parsed.value();
-    if (!root.is_object()) return where + ": expected an object of constants, got " + Describe(root);
+    if (!root.is_object()) return where + ": expected an object of constants, got " + DescribeJsonKind(root);
 
     std::vector<std::pair<const ConstField*, StagedValue>> staged;
     for (const auto& [key, value] : root.items()) {

@@ -1,4 +1,5 @@
 #include "gameplay/core/ReadLevelData.h"
+#include "res/JsonKind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,28 +32,6 @@ std::string CellText(Vec2i cell) {
     return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
 }
 
-const char* Describe(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "true/false";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::number_float:
-            return "a number with a fraction";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "an unsupported value";
-    }
-}
-
 json ParseJson(std::string_view text) {
     try {
         return json::parse(text.begin(), text.end());
@@ -78,7 +57,7 @@ const json& Member(const json& object, const char* key, const std::string& where
 }
 
 void RequireObject(const json& value, const std::string& where) {
-    if (!value.is_object()) throw BadFile{where + ": expected an object, got " + Describe(value)};
+    if (!value.is_object()) throw BadFile{where + ": expected an object, got " + DescribeJsonKind(value)};
 }
 
 std::int32_t Int(const json& object, const char* key, const std::string& where) {
@@ -104,12 +83,13 @@ std::int32_t Int(const json& object, const char* key, const std::string& where) 
             return static_cast<std::int32_t>(d);
         throw BadFile{at + ": expected a whole number, got " + value.dump()};
     }
-    throw BadFile{at + ": expected an integer, got " + Describe(value)};
+    throw BadFile{at + ": expected an integer, got " + DescribeJsonKind(value)};
 }
 
 float Float(const json& object, const char* key, const std::string& where) {
     const json& value = Member(object, key, where);
-    if (!value.is_number()) throw BadFile{Join(where, key) + ": expected a number, got " + Describe(value)};
+    if (!value.is_number())
+        throw BadFile{Join(where, key) + ": expected a number, got " + DescribeJsonKind(value)};
     const double d = value.get<double>();
     if (std::fabs(d) > std::numeric_limits<float>::max())
         throw BadFile{Join(where, key) + ": number out of range"};
@@ -119,7 +99,7 @@ float Float(const json& object, const char* key, const std::string& where) {
 bool Flag(const json& object, const char* key, const std::string& where) {
     const json& value = Member(object, key, where);
     if (!value.is_boolean())
-        throw BadFile{Join(where, key) + ": expected true or false, got " + Describe(value)};
+        throw BadFile{Join(where, key) + ": expected true or false, got " + DescribeJsonKind(value)};
     return value.get<bool>();
 }
 
@@ -139,7 +119,8 @@ Vec3 Vector3(const json& object, const char* key, const std::string& where) {
 
 const json& List(const json& object, const char* key, const std::string& where) {
     const json& value = Member(object, key, where);
-    if (!value.is_array()) throw BadFile{Join(where, key) + ": expected an array, got " + Describe(value)};
+    if (!value.is_array())
+        throw BadFile{Join(where, key) + ": expected an array, got " + DescribeJsonKind(value)};
     return value;
 }
 

@@ -10,28 +10,17 @@
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderHash.h"
 #include "platform/render/RenderTarget.h"
 
 namespace quillo::platform {
 namespace {
 
-uint64_t Mix(uint64_t h, uint64_t v) {
-    // 64-bit FNV-style mixing; good enough to notice a change.
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
+using render::Mix;
+using render::ToByte;
 
 uint64_t HashFloats(uint64_t h, const float* f, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, &f[i], sizeof bits);
-        h = Mix(h, bits);
-    }
-    return h;
-}
-
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return render::MixFloats(h, f, n);
 }
 
 // The light comes from the upper left, in front of the board.

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/render/RenderHash.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Graphic.h"
@@ -19,22 +20,9 @@
 namespace quillo::platform {
 namespace {
 
-uint64_t Mix(uint64_t h, uint64_t v) {
-    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
-
-uint64_t MixFloats(uint64_t h, const float* f, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, &f[i], sizeof bits);
-        h = Mix(h, bits);
-    }
-    return h;
-}
-
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+using render::Mix;
+using render::MixFloats;
+using render::ToByte;
 
 SDL_Color ToColor(glm::vec4 c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
