@@ -10,7 +10,7 @@
 #include "RecordsFixture.h"
 #include "economy/Bag.h"
 #include "economy/DB.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo::test {
 namespace {

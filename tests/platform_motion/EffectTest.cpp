@@ -3,7 +3,7 @@
 #include "MotionFixture.h"
 #include "platform/fx/Animator.h"
 #include "platform/fx/ParticleEffect.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo::platform::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/Transform.h"
 #include "platform/spline/SplineController.h"
 #include "platform/spline/SplineSystem.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo::platform::test {
 namespace {

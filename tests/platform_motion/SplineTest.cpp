@@ -6,7 +6,7 @@
 #include "MotionFixture.h"
 #include "platform/Log.h"
 #include "platform/spline/Spline.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo::platform::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo::platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/Log.h"
 #include "support/ContextFixture.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo {
 namespace {

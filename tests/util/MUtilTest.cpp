@@ -10,7 +10,7 @@
 
 #include "platform/FileSystem.h"
 #include "support/ContextFixture.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo {
 namespace test_names {

@@ -6,7 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "support/ContextFixture.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo {
 namespace {

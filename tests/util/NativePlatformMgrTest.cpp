@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/ContextFixture.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo {
 namespace {
