@@ -1,0 +1,426 @@
+#include "gameplay/motion/NodeTrainView.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "gameplay/core/DirectionUtility.h"
+#include "gameplay/core/Level.h"
+#include "gameplay/core/NodeTrack.h"
+#include "gameplay/core/NodeTrain.h"
+#include "gameplay/core/TrackManager.h"
+#include "gameplay/motion/TrailBox.h"
+#include "gameplay/motion/TrainBoxManager.h"
+#include "gameplay/motion/TrainMotion.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/SceneObject.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/spline/Spline.h"
+#include "util/GameContext.h"
+
+namespace quillo {
+
+using platform::Ref;
+using platform::Spline;
+using platform::SplineConnection;
+using platform::SplineController;
+using platform::SplinePoint;
+
+namespace {
+
+std::string CellName(Vec2i cell) {
+    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
+
+SplinePoint* FirstPoint(const Spline* curve) {
+    return curve != nullptr && curve->pointCount() > 0 ? curve->point(0) : nullptr;
+}
+
+SplinePoint* LastPoint(const Spline* curve) {
+    return curve != nullptr && curve->pointCount() > 0 ? curve->point(curve->pointCount() - 1) : nullptr;
+}
+
+bool IsClosedRailing(const NodeTrack* piece) {
+    return piece != nullptr && piece->FunctionType == TrackFunctionType::Railing && !piece->IsRailingOpen;
+}
+
+}  // namespace
+
+NodeTrainView::NodeTrainView(NodeTrain& car, ITrainViewHost& host) : _car(car), _host(host) {}
+
+NodeTrainView::~NodeTrainView() {
+    UnloadView();
+}
+
+Spline* NodeTrainView::CurrentCurve() const {
+    return _legs.empty() ? nullptr : _legs.back().curve.Get();
+}
+
+void NodeTrainView::LoadView() {
+    if (_loaded) return;
+    _loaded = true;
+    platform::Runtime& runtime = GameContext::Current().Runtime();
+    platform::SceneObject* root = _host.ElementRoot();
+    platform::SceneObject* body = runtime.resources().Instantiate(kTemplate, runtime.scene(), root);
+    if (body == nullptr) {
+        // The run still works without the model's looks; without its collider the car touches nothing.
+        platform::Log::Error(std::string("car view: no template \"") + kTemplate + "\"");
+        body = runtime.scene().CreateObject("TrainBox", root);
+    }
+    _body = body;
+    body->SetName(CellName(_car.Index));
+    body->SetLocalPosition(_host.CellPosition(_car.Index));
+    try {
+        body->SetLocalEulerAngles(TrainBoxManager::GetRotationByDirection(_car.Direction));
+    } catch (const std::out_of_range&) {
+        platform::Log::Warning("car view: car " + std::to_string(_car.Number) + " has no direction");
+    }
+    if (platform::MaterialPtr material = _host.CarMaterial()) {
+        if (auto* renderer = body->GetComponent<platform::MeshRenderer>())
+            renderer->SetSharedMaterial(material);
+    }
+
+    body->AddComponent<TrailBox>()->CacheNodeTrainInfo(_car);
+
+    SplineController* controller = body->AddComponent<SplineController>();
+    controller->SetSpeed(kSpeed);
+    controller->SetEndMode(platform::SplineEndMode::Clamp);
+    controller->SetCaching(true);
+    controller->SetUpdateMode(platform::SplineUpdateMode::EveryFrame);
+    controller->SetFollowUps(true);
+    controller->SetPosition(kStartPosition);
+    controller->SetEnabled(false);
+    _controller = controller;
+
+    _subscriber.Subscribe<TrainBoxMovingEvent>(this, &NodeTrainView::OnTrainBoxMoving);
+    _subscriber.Subscribe<TrainBoxAddMovePointEvent>(this, &NodeTrainView::OnTrainBoxAddMovePoint);
+    _subscriber.Subscribe<TrainBoxMoveStopEvent>(this, &NodeTrainView::OnTrainBoxMoveStop);
+    _subscriber.Subscribe<TrainBoxMoveEvent>(this, &NodeTrainView::OnTrainBoxMove);
+    TrainMotion::Instance().Register(this);
+}
+
+void NodeTrainView::UnloadView() {
+    if (!_loaded) return;
+    _loaded = false;
+    _subscriber.Dispose();
+    if (GameContext::HasCurrent()) {
+        if (auto* motion = GameContext::Current().Find<TrainMotion>()) motion->Unregister(this);
+    }
+    if (SplineController* controller = _controller.Get()) controller->RemoveAllSplineChangedListeners();
+    if (platform::SceneObject* body = _body.Get()) {
+        // The body goes at the end of the frame; until then it must neither move nor touch anything,
+        // and its contact handler lets go of the car, which may be destroyed before the body.
+        if (auto* trail = body->GetComponent<TrailBox>()) trail->Unbind();
+        body->SetActive(false);
+        body->scene().Destroy(body);
+    }
+    _body.Reset();
+    _controller.Reset();
+    _legs.clear();
+    _listenerAdded = false;
+    _trackEndsAhead = false;
+}
+
+void NodeTrainView::Hide() {
+    if (platform::SceneObject* body = _body.Get()) body->SetActive(false);
+}
+
+void NodeTrainView::Show() {
+    if (platform::SceneObject* body = _body.Get()) body->SetActive(true);
+}
+
+// --- starting, joining, stopping ---
+
+void NodeTrainView::OnTrainBoxMoving(TrainBoxMovingEvent& evt) {
+    if (evt.TrainBox() != &_car) return;
+    StartBody(evt.NextTrack());
+}
+
+void NodeTrainView::StartBody(NodeTrack* next) {
+    SplineController* controller = _controller.Get();
+    if (controller == nullptr) return;
+    platform::SceneObject* arrow = _body ? _body->Find("Arrow") : nullptr;
+    if (arrow != nullptr && arrow->activeSelf()) arrow->SetActive(false);
+
+    Level& level = _host.BoardLevel();
+    if (_legs.empty()) {
+        // The curve that runs through the car's own cell in its direction.
+        Leg first;
+        first.piece = level.GetTrackNodeByIndex(_car.Index);
+        first.side = DirectionManager::GetNegativeDirection(_car.Direction);
+        if (first.piece != nullptr) first.curve = _host.TrackCurve(*first.piece, first.side);
+        _legs.push_back(first);
+    }
+    if (controller->spline() == nullptr && CurrentCurve() != nullptr) controller->SetSpline(CurrentCurve());
+
+    if (next == nullptr || IsClosedRailing(next) || CurrentCurve() == nullptr) {
+        // Nothing can be entered: wait in the middle of the cell.
+        _car.ChangeState(next != nullptr && CurrentCurve() != nullptr ? TrainBoxState::Pause
+                                                                      : TrainBoxState::NoTrack);
+        controller->Pause();
+        controller->SetPosition(kStopPosition);
+        TrainMotion::Instance().StopSound(_car);
+        return;
+    }
+
+    JoinNextCurve();
+    EnableController();
+    if (!_listenerAdded) {
+        _listenerAdded = true;
+        controller->AddSplineChangedListener([this](SplineController& c) { OnSplineChanged(c); });
+    }
+}
+
+void NodeTrainView::EnableController() {
+    if (SplineController* controller = _controller.Get()) {
+        controller->SetEnabled(true);
+        // A car that waited from the start was paused in the middle of its cell; enabling alone would
+        // leave it standing.
+        controller->Resume();
+    }
+}
+
+void NodeTrainView::OnTrainBoxAddMovePoint(TrainBoxAddMovePointEvent& evt) {
+    if (evt.TrainBox() != &_car) return;
+    JoinNextCurve();
+}
+
+void NodeTrainView::JoinNextCurve() {
+    Level& level = _host.BoardLevel();
+    const Vec2i cell = _car.Index;
+    NodeTrack* next = TrainBoxManager::GetNextTrack(level, cell, _car.Direction);
+    if (next == nullptr) {
+        // The end of the track: the car stops in the middle of its current curve.
+        _trackEndsAhead = true;
+        return;
+    }
+    NodeTrack* from = level.GetTrackNodeByIndex(cell);
+    if (!TrainBoxManager::IsTunnel(next) && IsClosedRailing(next)) {
+        // Wait before the railing; the model goes ahead into the railing's cell.
+        _car.ChangeState(TrainBoxState::Pause);
+        TrainMotion& motion = TrainMotion::Instance();
+        motion.UpdateInfo(_car);
+        motion.StopSound(_car);
+        _car.DispatchEvent<TrainBoxMoveStopEvent>(&_car);
+    }
+    const Direction side = TrainBoxManager::GetEntrySide(from, *next, _car.Direction);
+    Spline* curve = _host.TrackCurve(*next, side);
+    if (FirstPoint(curve) == nullptr) {
+        platform::Log::Error("car view: the piece at " + CellName(next->Index) + " has no curve for car " +
+                             std::to_string(_car.Number));
+        _trackEndsAhead = true;
+        return;
+    }
+    if (!_legs.empty()) {
+        NodeTrack* cellPiece = level.GetTrackNodeByIndex(_car.Index);
+        Join(_legs.back(), cellPiece, _car.Direction, curve, false);
+    }
+    Leg leg;
+    leg.curve = curve;
+    leg.piece = next;
+    leg.side = side;
+    _legs.push_back(leg);
+    _trackEndsAhead = false;
+}
+
+void NodeTrainView::Join(const Leg& from, NodeTrack* cellPiece, Direction heading, Spline* to, bool force) {
+    SplinePoint* join = FirstPoint(to);
+    if (join == nullptr) return;
+    if (cellPiece != nullptr && TrackManager::IsJunction(cellPiece->TrackType)) {
+        Direction a = Direction::None;
+        Direction b = Direction::None;
+        if (ConnectCheck(cellPiece->TrackType, heading, a, b) &&
+            CreateConnect(_host.TrackCurve(*cellPiece, a), _host.TrackCurve(*cellPiece, b), join))
+            return;
+    }
+    SplinePoint* end = LastPoint(from.curve.Get());
+    if (end == nullptr) return;
+    if (end->connection() != nullptr && !(force && end->followUp() != join)) return;
+    SplineConnection::Create({end, join});
+    end->SetFollowUp(join);
+}
+
+bool NodeTrainView::ConnectCheck(TrackType type, Direction heading, Direction& first, Direction& second) {
+    struct Rule {
+        TrackType type;
+        Direction heading;
+        Direction first;
+        Direction second;
+    };
+    static constexpr Rule kRules[] = {
+        {TrackType::L_R_U_1, Direction::Left, Direction::Up, Direction::Right},
+        {TrackType::L_R_U_2, Direction::Right, Direction::Up, Direction::Left},
+        {TrackType::L_R_D_1, Direction::Right, Direction::Down, Direction::Left},
+        {TrackType::L_R_D_2, Direction::Left, Direction::Down, Direction::Right},
+        {TrackType::U_D_L_1, Direction::Down, Direction::Left, Direction::Up},
+        {TrackType::U_D_L_2, Direction::Up, Direction::Left, Direction::Down},
+        {TrackType::U_D_R_1, Direction::Up, Direction::Right, Direction::Down},
+        {TrackType::U_D_R_2, Direction::Down, Direction::Up, Direction::Right},
+    };
+    for (const Rule& rule : kRules) {
+        if (rule.type == type && rule.heading == heading) {
+            first = rule.first;
+            second = rule.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool NodeTrainView::CreateConnect(Spline* first, Spline* second, SplinePoint* join) {
+    SplinePoint* a = LastPoint(first);
+    SplinePoint* b = LastPoint(second);
+    if (a == nullptr || b == nullptr || join == nullptr) return false;
+    SplineConnection* existing = a->connection();
+    const bool joined = existing != nullptr && existing == b->connection() && existing->Contains(join) &&
+                        a->followUp() == join && b->followUp() == join;
+    if (!joined) {
+        if (SplineConnection::Create({a, b, join}) == nullptr) return false;
+        a->SetFollowUp(join);
+        b->SetFollowUp(join);
+    }
+    return true;
+}
+
+void NodeTrainView::OnSplineChanged(SplineController& controller) {
+    if (&controller != _controller.Get()) return;
+    // The legs behind the body are done with.
+    auto onBody = std::find_if(_legs.begin(), _legs.end(),
+                               [&](const Leg& leg) { return leg.curve.Get() == controller.spline(); });
+    if (onBody == _legs.end()) {
+        ResetLegsToBody();
+    } else {
+        _legs.erase(_legs.begin(), onBody);
+    }
+    TrainMotion::Instance().UpdateIndex(_car);
+    // A car that stopped on this curve stays where the stop put it.
+    if (_car.TrainBoxState == TrainBoxState::Moving && _controller.Get() == &controller)
+        controller.SetPosition(controller.position() - kCurveCorrection);
+}
+
+void NodeTrainView::ResetLegsToBody() {
+    _legs.clear();
+    Leg leg;
+    if (SplineController* controller = _controller.Get()) leg.curve = controller->spline();
+    _legs.push_back(leg);
+}
+
+void NodeTrainView::OnTrainBoxMoveStop(TrainBoxMoveStopEvent& evt) {
+    if (evt.TrainBox() != &_car) return;
+    SplineController* controller = _controller.Get();
+    if (controller == nullptr) return;
+    switch (_car.TrainBoxState) {
+        case TrainBoxState::Achieve:
+        case TrainBoxState::Pause:
+            controller->SetEnabled(false);
+            break;
+        case TrainBoxState::NoTrack: {
+            controller->Pause();
+            Spline* current = CurrentCurve();
+            if (current != nullptr && current != controller->spline()) {
+                controller->SetSpline(current, kStopPosition);
+            } else {
+                controller->SetPosition(kStopPosition);
+            }
+            _trackEndsAhead = false;
+            break;
+        }
+        case TrainBoxState::Collision:
+            controller->SetEnabled(false);
+            TrainMotion::PlaySound("WrongConnect2");
+            if (platform::SceneObject* smoke = _body->Find("Smoke_Effect")) {
+                smoke->SetActive(true);
+                if (auto* effect = smoke->GetComponent<platform::ParticleEffect>()) effect->Play();
+            }
+            break;
+        default:  // WillCollision, None, Moving
+            break;
+    }
+}
+
+void NodeTrainView::OnTrainBoxMove(TrainBoxMoveEvent&) {
+    if (_car.TrainBoxState != TrainBoxState::Pause) return;
+    EnableController();
+    TrainMotion::Instance().Move(_car);
+}
+
+// --- per frame ---
+
+void NodeTrainView::CheckTrackEnd() {
+    if (_car.TrainBoxState != TrainBoxState::Moving) return;
+    SplineController* controller = _controller.Get();
+    if (controller == nullptr || !controller->enabled() || controller->paused()) return;
+    if (_trackEndsAhead) {
+        if (controller->spline() == CurrentCurve() && controller->position() >= kStopPosition)
+            TrainMotion::Instance().StopAtTrackEnd(_car);
+        return;
+    }
+    if (controller->atEnd()) {
+        // The body ran off a curve that leads nowhere although the way ahead was joined; stop it on
+        // the piece it is on rather than leave it running on the spot.
+        platform::Log::Warning("car " + std::to_string(_car.Number) + " ran out of joined curves at " +
+                               CellName(_car.Index));
+        ResetLegsToBody();
+        TrainMotion::Instance().StopAtTrackEnd(_car);
+    }
+}
+
+void NodeTrainView::MendCurves() {
+    if (_car.TrainBoxState != TrainBoxState::Moving && _car.TrainBoxState != TrainBoxState::Pause) return;
+    const bool broken = std::any_of(_legs.begin(), _legs.end(), [](const Leg& leg) { return !leg.curve; });
+    if (!broken) return;
+
+    // Each curve whose model was rebuilt is replaced by the curve of the same name on the new model.
+    std::vector<bool> rebuilt(_legs.size(), false);
+    for (size_t i = 0; i < _legs.size(); ++i) {
+        if (_legs[i].curve) continue;
+        Spline* replacement =
+            _legs[i].piece != nullptr ? _host.TrackCurve(*_legs[i].piece, _legs[i].side) : nullptr;
+        if (replacement == nullptr) {
+            _legs.resize(i);
+            rebuilt.resize(i);
+            break;
+        }
+        _legs[i].curve = replacement;
+        rebuilt[i] = true;
+    }
+    if (_legs.empty()) {
+        // Not even the body's own curve came back: the car stops where it is.
+        ResetLegsToBody();
+        if (_car.TrainBoxState == TrainBoxState::Moving) TrainMotion::Instance().StopAtTrackEnd(_car);
+        return;
+    }
+
+    // A switched junction in the car's own cell may now route the car another way: the way on is
+    // joined again from there.
+    Level& level = _host.BoardLevel();
+    NodeTrack* cellPiece = level.GetTrackNodeByIndex(_car.Index);
+    bool rejoin = false;
+    for (size_t k = _legs.size(); k-- > 0;) {
+        if (_legs[k].piece != cellPiece || cellPiece == nullptr) continue;
+        if (rebuilt[k] && !TrainBoxManager::IsTunnel(cellPiece)) {
+            _car.Direction = cellPiece->GetExitDirection(_legs[k].side);
+            if (k + 1 < _legs.size()) {
+                _legs.resize(k + 1);
+                rebuilt.resize(k + 1);
+            }
+            rejoin = true;
+        }
+        break;
+    }
+
+    SplineController* controller = _controller.Get();
+    if (controller != nullptr && rebuilt[0])
+        controller->SetSpline(_legs[0].curve.Get(), controller->position());
+    for (size_t i = 0; i + 1 < _legs.size(); ++i) {
+        if (!rebuilt[i] && !rebuilt[i + 1]) continue;
+        NodeTrack* piece = _legs[i].piece;
+        const Direction heading = piece != nullptr ? piece->GetExitDirection(_legs[i].side) : _car.Direction;
+        Join(_legs[i], piece, heading, _legs[i + 1].curve.Get(), true);
+    }
+    if (rejoin && _car.TrainBoxState == TrainBoxState::Moving) JoinNextCurve();
+}
+
+}  // namespace quillo

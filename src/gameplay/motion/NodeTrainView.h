@@ -1,0 +1,127 @@
+#pragma once
+// The view of one car: its body, driven along the curves of the track-piece models by a spline
+// controller. The body leads; each time it passes onto the next curve the car's model advances one
+// cell (TrainMotion::UpdateIndex) and the view joins the curve after it, so the way ahead is always
+// joined one piece in advance.
+//
+// The view follows its car's events: TrainBoxMovingEvent starts the body (or stops it at once when
+// nothing can be entered), TrainBoxAddMovePointEvent joins the next curve, TrainBoxMoveStopEvent stops
+// the body as the car's state says, and TrainBoxMoveEvent (a railing opened) restarts a waiting car.
+// Events of other cars are ignored.
+
+#include <vector>
+
+#include "events/EventSubscriber.h"
+#include "gameplay/core/BoardEvents.h"
+#include "gameplay/core/Direction.h"
+#include "gameplay/core/TrackType.h"
+#include "gameplay/core/Vectors.h"
+#include "platform/Object.h"
+#include "platform/render/Material.h"
+#include "platform/spline/SplineController.h"
+
+namespace quillo::platform {
+class SceneObject;
+class Spline;
+class SplinePoint;
+}  // namespace quillo::platform
+
+namespace quillo {
+
+class Level;
+class NodeTrack;
+class NodeTrain;
+
+// What a car view needs of the board view it belongs to.
+class ITrainViewHost {
+public:
+    virtual ~ITrainViewHost() = default;
+    virtual Level& BoardLevel() = 0;
+    // Parent of the car bodies and the engine.
+    virtual platform::SceneObject* ElementRoot() = 0;
+    // A cell's position in the element root's space.
+    virtual Vec3 CellPosition(Vec2i cell) = 0;
+    // The curve of a piece's model named after a side ("Left", "Right", "Up", "Down"), or null.
+    virtual platform::Spline* TrackCurve(const NodeTrack& piece, Direction side) = 0;
+    // The body material of the level's train show, or null to keep the template's.
+    virtual platform::MaterialPtr CarMaterial() = 0;
+};
+
+class NodeTrainView {
+public:
+    static constexpr const char* kTemplate = "GameElements/Train/TrainBox";
+    static constexpr float kSpeed = 3.6f;             // units per second
+    static constexpr float kStartPosition = 0.5f;     // along the first curve: the middle of the car's cell
+    static constexpr float kCurveCorrection = 0.02f;  // the body steps back this much on every new curve
+    static constexpr float kStopPosition = 0.5f;      // a car whose track ends stops here on its last curve
+
+    NodeTrainView(NodeTrain& car, ITrainViewHost& host);
+    ~NodeTrainView();
+    NodeTrainView(const NodeTrainView&) = delete;
+    NodeTrainView& operator=(const NodeTrainView&) = delete;
+
+    // Builds the body under the element root at the car's cell, turned for its direction, with its
+    // number sprite, contact handler and a disabled controller at the start position; subscribes to
+    // the car events. Loading twice does nothing.
+    void LoadView();
+    // Releases the subscriptions, destroys the body and drops the controller's listeners.
+    void UnloadView();
+    void Hide();
+    void Show();
+
+    NodeTrain& Car() const { return _car; }
+    platform::SceneObject* Body() const { return _body.Get(); }
+    platform::SplineController* Controller() const { return _controller.Get(); }
+    // The curve the body is on or will run onto next: the last one joined.
+    platform::Spline* CurrentCurve() const;
+
+    // The junction rule: a car leaving a junction through its common side joins both curves that end
+    // there. For a junction shape and the car's heading, the names of those two curves; false for any
+    // other shape or heading.
+    static bool ConnectCheck(TrackType type, Direction heading, Direction& first, Direction& second);
+    // Connects the last points of both curves with the join point in one connection and makes each of
+    // them follow up to it. False (nothing changed) when a curve is missing or has no points.
+    static bool CreateConnect(platform::Spline* first, platform::Spline* second, platform::SplinePoint* join);
+
+    // Per-frame work driven by TrainMotion: mending joins to rebuilt piece models before the bodies
+    // move, and stopping at the end of the track after they moved.
+    void MendCurves();
+    void CheckTrackEnd();
+
+    // Event handlers.
+    void OnTrainBoxMoving(TrainBoxMovingEvent& evt);
+    void OnTrainBoxAddMovePoint(TrainBoxAddMovePointEvent& evt);
+    void OnTrainBoxMoveStop(TrainBoxMoveStopEvent& evt);
+    void OnTrainBoxMove(TrainBoxMoveEvent& evt);
+
+private:
+    // One curve on the way ahead: the body's curve first, the current curve last.
+    struct Leg {
+        platform::Ref<platform::Spline> curve;
+        NodeTrack* piece = nullptr;  // whose model carries it (null when not known)
+        Direction side = Direction::None;
+    };
+
+    void StartBody(NodeTrack* next);
+    void JoinNextCurve();
+    // Joins the end of `from` to the first point of `to`, by the junction rule when the car leaves a
+    // junction (heading) through its common side, else point to point. force: also when the end point
+    // is already connected (to a curve that has gone).
+    void Join(const Leg& from, NodeTrack* cellPiece, Direction heading, platform::Spline* to, bool force);
+    void OnSplineChanged(platform::SplineController& controller);
+    void EnableController();
+    void ResetLegsToBody();
+
+    NodeTrain& _car;
+    ITrainViewHost& _host;
+    EventSubscriber _subscriber;
+    platform::Ref<platform::SceneObject> _body;
+    platform::Ref<platform::SplineController> _controller;
+    std::vector<Leg> _legs;
+    bool _listenerAdded = false;
+    // No piece lies beyond the current curve: the car stops in its middle.
+    bool _trackEndsAhead = false;
+    bool _loaded = false;
+};
+
+}  // namespace quillo

@@ -1,0 +1,41 @@
+#pragma once
+// The railway engine at the exit, on the root of the engine model that the exit piece's view creates.
+// The model's moving part is the object that carries its spline controller (the root itself when there
+// is none). Cars that reach the engine are hooked on: their bodies stop and become children of the
+// moving part. At victory the engine puffs smoke and drives off along its spline, taking the train
+// along. When it goes away with its level, every sound stops.
+
+#include "events/EventSubscriber.h"
+#include "gameplay/core/BoardEvents.h"
+#include "gameplay/core/GameEvents.h"
+#include "platform/Component.h"
+
+namespace quillo::platform {
+class SceneObject;
+}
+
+namespace quillo {
+
+class RailwayEngineBox : public platform::Component {
+public:
+    static constexpr const char* kTemplate = "GameElements/Train/RailwayEngine";
+    static constexpr const char* kSmokeName = "Smoke";
+    static constexpr float kSmokeHeight = 2.76f;  // world y the smoke rises to
+    static constexpr float kSmokeSeconds = 1.0f;
+
+    // The part that drives off at victory and carries the hooked-on cars.
+    platform::SceneObject& MovingPart() const;
+
+    void OnPutTrainBoxInRailwayEngine(PutTrainBoxInRailwayEngineEvent& evt);
+    void OnGameWin(GameWinEvent& evt);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    EventSubscriber _subscriber;
+};
+
+}  // namespace quillo
