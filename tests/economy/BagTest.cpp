@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "RecordsFixture.h"
@@ -85,6 +86,9 @@ struct ModifyCase {
     int32_t expected;
     std::vector<std::string> lines;
 };
+void PrintTo(const ModifyCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BagModifyTest : public BagTest, public testing::WithParamInterface<ModifyCase> {};
 
