@@ -29,6 +29,7 @@
 #include "gameplay/input/PlayerAction.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "support/TempDir.h"
 #include "util/GameContext.h"
 
 namespace quillo::test {
@@ -165,9 +166,11 @@ inline cfgLevelData Config(std::int32_t id, std::string shape, std::int32_t rail
     return config;
 }
 
-inline platform::RuntimeOptions GameDataOptions() {
+// Built-in resources from tests/data/game; the player's data folder is a fresh temporary one.
+inline platform::RuntimeOptions GameDataOptions(const TempDir& data) {
     platform::RuntimeOptions options;
     options.assetsDir = std::string(QUILLO_TEST_DATA) + "/game";
+    options.dataDir = data.path();
     return options;
 }
 
@@ -244,8 +247,9 @@ protected:
     FakeLevelSelection levels;
     FakeViewBuilder views{log};
     std::optional<std::int32_t> starsAtWinEvent;
+    TempDir data;
 
-    GameContext context{platform::Runtime::CreateHeadless(GameDataOptions())};
+    GameContext context{platform::Runtime::CreateHeadless(GameDataOptions(data))};
     EventSubscriber events;
     GameManager* game = nullptr;
     BoardGesture gesture{&GameManager::Instance()};

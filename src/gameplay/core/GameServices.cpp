@@ -1,7 +1,5 @@
 #include "gameplay/core/GameServices.h"
 
-#include <algorithm>
-
 #include "util/GameContext.h"
 
 namespace quillo {
@@ -25,8 +23,8 @@ void MemoryPlayerRecords::AddHardLevel(bool isFixed, std::int32_t level) {
     (isFixed ? hardLevelList : hardEndlessLevelList).push_back(level);
 }
 
-void MemoryPlayerRecords::ModifyBagTrack(std::int32_t delta, bool /*save*/, std::string_view /*place*/) {
-    bagTrackNumber = std::max(0, bagTrackNumber + delta);
+void MemoryPlayerRecords::ModifyBagTrack(std::int32_t delta, bool /*update*/, std::string_view /*place*/) {
+    bagTrackNumber += delta;
 }
 
 }  // namespace quillo

@@ -85,8 +85,9 @@ public:
 
     // Extra-track props in the bag.
     virtual std::int32_t BagTrackNumber() const = 0;
-    // Changes the extra-track prop count by delta, as the bag's Modify does for the track prop.
-    virtual void ModifyBagTrack(std::int32_t delta, bool save, std::string_view place) = 0;
+    // Changes the extra-track prop count by delta, as the bag's Modify does for the track prop (with
+    // update, the screens are told).
+    virtual void ModifyBagTrack(std::int32_t delta, bool update, std::string_view place) = 0;
 };
 
 // Level selection: which configuration a level number plays, and the star gates of endless levels.
@@ -182,7 +183,7 @@ public:
     void SetLevelStars(bool isFixed, std::int32_t level, std::int32_t stars) override;
     void AddHardLevel(bool isFixed, std::int32_t level) override;
     std::int32_t BagTrackNumber() const override { return bagTrackNumber; }
-    void ModifyBagTrack(std::int32_t delta, bool save, std::string_view place) override;
+    void ModifyBagTrack(std::int32_t delta, bool update, std::string_view place) override;
 };
 
 }  // namespace quillo
