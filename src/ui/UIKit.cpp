@@ -1,0 +1,89 @@
+#include "ui/UIKit.h"
+
+namespace quillo::uikit {
+
+using platform::Scene;
+using platform::SceneObject;
+using platform::ui::Image;
+using platform::ui::RectTransform;
+using platform::ui::Text;
+
+RectTransform* AddRect(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchorMin,
+                       glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 sizeDelta,
+                       glm::vec2 anchoredPosition) {
+    SceneObject* o = scene.CreateObject(std::move(name), parent);
+    auto* rect = o->AddComponent<RectTransform>();
+    rect->Set(anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition);
+    return rect;
+}
+
+RectTransform* AddCentred(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size,
+                          glm::vec2 offset) {
+    return AddRect(scene, parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, offset);
+}
+
+RectTransform* AddFill(Scene& scene, SceneObject* parent, std::string name, float inset) {
+    return AddRect(scene, parent, std::move(name), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                   glm::vec2(-2.0f * inset), {0.0f, 0.0f});
+}
+
+Image* AddImage(SceneObject& object, glm::vec4 color, bool raycastTarget) {
+    auto* image = object.AddComponent<Image>();
+    image->SetColor(color);
+    image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+Text* AddText(SceneObject& object, std::string_view text, int fontSize, glm::vec4 color,
+              platform::ui::TextAnchor alignment) {
+    auto* t = object.AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(fontSize);
+    t->SetColor(color);
+    t->SetAlignment(alignment);
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+void AddLabelEffects(SceneObject& object, glm::vec4 outline) {
+    auto* o = object.AddComponent<platform::ui::Outline>();
+    o->effectColor = outline;
+    o->effectDistance = {2.0f, -2.0f};
+    auto* s = object.AddComponent<platform::ui::Shadow>();
+    s->effectColor = {0.0f, 0.0f, 0.0f, 0.25f};
+    s->effectDistance = {0.0f, -4.0f};
+}
+
+SceneObject* AddPanel(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset) {
+    SceneObject* panel = &AddCentred(scene, parent, std::move(name), size, offset)->sceneObject();
+    // Drawn in order: the shadow peeks out below the rim, the body leaves a rim around it.
+    SceneObject* shadow = &AddRect(scene, panel, "Shadow", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                                   {12.0f, 12.0f}, {0.0f, -14.0f})
+                               ->sceneObject();
+    AddImage(*shadow, palette::kShadow, false);
+    AddImage(AddFill(scene, panel, "Rim")->sceneObject(), palette::kFrame);
+    AddImage(AddFill(scene, panel, "Body", 12.0f)->sceneObject(), palette::kPaper);
+    return panel;
+}
+
+ButtonShape AddButtonShape(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size,
+                           glm::vec2 offset, glm::vec4 face, glm::vec4 shade, std::string_view label) {
+    ButtonShape shape;
+    shape.object = &AddCentred(scene, parent, std::move(name), size, offset)->sceneObject();
+    AddImage(*shape.object, shade);
+    // The face covers the shade but for a lip at the bottom.
+    RectTransform* faceRect = AddRect(scene, shape.object, "Face", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                                      {0.0f, -10.0f}, {0.0f, 5.0f});
+    shape.face = &faceRect->sceneObject();
+    AddImage(*shape.face, face, false);
+    // A lighter band along the top of the face.
+    RectTransform* gloss = AddRect(scene, shape.face, "Gloss", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                                   {-24.0f, 14.0f}, {0.0f, -8.0f});
+    AddImage(gloss->sceneObject(), {1.0f, 1.0f, 1.0f, 0.22f}, false);
+    SceneObject* text = &AddFill(scene, shape.face, "Label", 12.0f)->sceneObject();
+    shape.label = AddText(*text, label, font::kButton, palette::kWhite);
+    AddLabelEffects(*text);
+    return shape;
+}
+
+}  // namespace quillo::uikit
