@@ -218,6 +218,7 @@ struct HardCase {
     bool isFixed;
     std::vector<std::int32_t> hardListAfter;
     std::vector<std::int32_t> hardEndlessListAfter;
+    std::vector<std::string> warnings = {};
 };
 void PrintTo(const HardCase& c, std::ostream* os) {
     *os << c.what;
@@ -260,7 +261,16 @@ TEST_P(HardLevelTest, OffersTheLevelWhoseGateIsMetNow) {
 
     std::int32_t hardLevel = 0;
     bool isFixed = !c.isFixed;
-    levels().UpdateHardLevelInfo(hardLevel, isFixed);
+    {
+        LogCapture log;
+        levels().UpdateHardLevelInfo(hardLevel, isFixed);
+        std::vector<std::string> warnings;
+        for (const LogCapture::Entry& e : log.entries)
+            warnings.push_back(e.text);
+        EXPECT_EQ(warnings.size(), c.warnings.size());
+        for (size_t i = 0; i < c.warnings.size() && i < warnings.size(); ++i)
+            EXPECT_THAT(warnings[i], HasSubstr(c.warnings[i]));
+    }
 
     EXPECT_EQ(hardLevel, c.offered);
     EXPECT_EQ(isFixed, c.offered == -1 ? false : c.isFixed);
@@ -296,7 +306,19 @@ INSTANTIATE_TEST_SUITE_P(
         HardCase{"SkippedEndlessLevelsGoBeforeFixedOnes", 11, 3, 3, 12, {5}, {2}, 2, false, {}, {}},
         HardCase{"TheEndlessLevelJustReachedWithItsStars", 11, 3, 4, 12, {}, {}, 4, false, {}, {}},
         HardCase{"TheEndlessLevelJustReachedWithoutItsStars", 11, 3, 4, 11, {}, {4}, -1, false, {}, {4}},
-        HardCase{"EntriesNamingNoLevelStay", 10, 10, 1, 100, {42}, {0}, -1, false, {42}, {0}},
+        HardCase{"EntriesNamingNoLevelStay",
+                 10,
+                 10,
+                 1,
+                 100,
+                 {42},
+                 {0},
+                 -1,
+                 false,
+                 {42},
+                 {0},
+                 {"skipped fixed level 42 is not in the level tables",
+                  "skipped endless level 0 is not in the level tables"}},
         HardCase{"NothingSkipped", 10, 10, 1, 100, {}, {}, -1, false, {}, {}}),
     [](const testing::TestParamInfo<HardCase>& info) { return std::string(info.param.what); });
 
