@@ -266,6 +266,10 @@ TEST_F(EnergyTest, AnEndedPeriodIsClearedAndANewGrantStartsFromNow) {
     EXPECT_EQ(bag().UnlimitedEnergy(), "");
     EXPECT_FALSE(energy().JudgeUnlimitedEnergyState());
 
+    bag().SetUnlimitedEnergy("soon");  // unreadable: read as now, so ended
+    EXPECT_EQ(energy().GetUnlimitedEnergy(), 0);
+    EXPECT_EQ(bag().UnlimitedEnergy(), "");
+
     bag().SetUnlimitedEnergy(LocalText(-100));
     energy().ModifyUnlimitedEnergy(60, "GM");
     EXPECT_EQ(energy().GetUnlimitedEnergy(), 60);
