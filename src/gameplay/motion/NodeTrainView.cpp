@@ -1,6 +1,7 @@
 #include "gameplay/motion/NodeTrainView.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -12,10 +13,14 @@
 #include "gameplay/motion/TrailBox.h"
 #include "gameplay/motion/TrainBoxManager.h"
 #include "gameplay/motion/TrainMotion.h"
+#include "gameplay/view/LevelView.h"
+#include "gameplay/view/NodeTrackView.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/Spline.h"
 #include "util/GameContext.h"
@@ -30,10 +35,6 @@ using platform::SplinePoint;
 
 namespace {
 
-std::string CellName(Vec2i cell) {
-    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
-}
-
 SplinePoint* FirstPoint(const Spline* curve) {
     return curve != nullptr && curve->pointCount() > 0 ? curve->point(0) : nullptr;
 }
@@ -42,16 +43,39 @@ SplinePoint* LastPoint(const Spline* curve) {
     return curve != nullptr && curve->pointCount() > 0 ? curve->point(curve->pointCount() - 1) : nullptr;
 }
 
+// The number plate on the roof: a quad on the anchor that shows the sprite of that name.
+void ShowCarNumber(platform::SceneObject& anchor, const std::string& sprite) {
+    auto* renderer = anchor.GetComponent<platform::MeshRenderer>();
+    if (renderer == nullptr) {
+        renderer = anchor.AddComponent<platform::MeshRenderer>(
+            std::make_shared<const platform::Mesh>(platform::meshes::Quad({0.3f, 0.3f})), nullptr);
+    }
+    platform::MaterialRegistry& materials = anchor.scene().runtime().materials();
+    platform::MaterialPtr material = materials.Find(sprite);
+    if (!material) material = std::make_shared<platform::Material>(platform::Material{sprite});
+    renderer->SetSharedMaterial(std::move(material));
+}
+
 bool IsClosedRailing(const NodeTrack* piece) {
     return piece != nullptr && piece->FunctionType == TrackFunctionType::Railing && !piece->IsRailingOpen;
 }
 
 }  // namespace
 
-NodeTrainView::NodeTrainView(NodeTrain& car, ITrainViewHost& host) : _car(car), _host(host) {}
+NodeTrainView::NodeTrainView(NodeTrain& car, quillo::LevelView& levelView)
+    : NodeViewBase(car, levelView), _car(car) {}
 
 NodeTrainView::~NodeTrainView() {
     UnloadView();
+}
+
+NodeViewPtr NodeTrainView::Make(NodeTrain& car, quillo::LevelView& levelView) {
+    return MakeNodeView<NodeTrainView>(car, levelView);
+}
+
+platform::Spline* NodeTrainView::TrackCurve(const NodeTrack& piece, Direction side) const {
+    const NodeTrackView* view = LevelView().GetTrackView(&piece);
+    return view != nullptr ? view->GetSplineByExitDirection(side) : nullptr;
 }
 
 Spline* NodeTrainView::CurrentCurve() const {
@@ -61,25 +85,30 @@ Spline* NodeTrainView::CurrentCurve() const {
 void NodeTrainView::LoadView() {
     if (_loaded) return;
     _loaded = true;
+    NodeViewBase::LoadView();
     platform::Runtime& runtime = GameContext::Current().Runtime();
-    platform::SceneObject* root = _host.ElementRoot();
+    platform::SceneObject* root = LevelView().ElementRoot();
     platform::SceneObject* body = runtime.resources().Instantiate(kTemplate, runtime.scene(), root);
     if (body == nullptr) {
         // The run still works without the model's looks; without its collider the car touches nothing.
         platform::Log::Error(std::string("car view: no template \"") + kTemplate + "\"");
         body = runtime.scene().CreateObject("TrainBox", root);
     }
-    _body = body;
+    _model = body;
     body->SetName(CellName(_car.Index));
-    body->SetLocalPosition(_host.CellPosition(_car.Index));
+    body->SetLocalPosition(LevelView().GetNodePositionLocal(Vec2(_car.Index)));
     try {
         body->SetLocalEulerAngles(TrainBoxManager::GetRotationByDirection(_car.Direction));
     } catch (const std::out_of_range&) {
         platform::Log::Warning("car view: car " + std::to_string(_car.Number) + " has no direction");
     }
-    if (platform::MaterialPtr material = _host.CarMaterial()) {
-        if (auto* renderer = body->GetComponent<platform::MeshRenderer>())
-            renderer->SetSharedMaterial(material);
+    if (platform::SceneObject* number = body->Find("IndexRenderer"))
+        ShowCarNumber(*number, "GameElements/Train/" + std::to_string(_car.Number));
+    if (const cfgTrainShow* show = LevelView().TrainShow()) {
+        if (platform::MaterialPtr material = runtime.materials().Find(show->TrainCarImage)) {
+            if (auto* renderer = body->GetComponent<platform::MeshRenderer>())
+                renderer->SetSharedMaterial(material);
+        }
     }
 
     body->AddComponent<TrailBox>()->CacheNodeTrainInfo(_car);
@@ -104,31 +133,22 @@ void NodeTrainView::LoadView() {
 void NodeTrainView::UnloadView() {
     if (!_loaded) return;
     _loaded = false;
-    _subscriber.Dispose();
+    NodeViewBase::UnloadView();
     if (GameContext::HasCurrent()) {
         if (auto* motion = GameContext::Current().Find<TrainMotion>()) motion->Unregister(this);
     }
     if (SplineController* controller = _controller.Get()) controller->RemoveAllSplineChangedListeners();
-    if (platform::SceneObject* body = _body.Get()) {
+    if (platform::SceneObject* body = Model()) {
         // The body goes at the end of the frame; until then it must neither move nor touch anything,
         // and its contact handler lets go of the car, which may be destroyed before the body.
         if (auto* trail = body->GetComponent<TrailBox>()) trail->Unbind();
-        body->SetActive(false);
-        body->scene().Destroy(body);
+        Retire(body);
     }
-    _body.Reset();
+    _model.Reset();
     _controller.Reset();
     _legs.clear();
     _listenerAdded = false;
     _trackEndsAhead = false;
-}
-
-void NodeTrainView::Hide() {
-    if (platform::SceneObject* body = _body.Get()) body->SetActive(false);
-}
-
-void NodeTrainView::Show() {
-    if (platform::SceneObject* body = _body.Get()) body->SetActive(true);
 }
 
 // --- starting, joining, stopping ---
@@ -141,16 +161,16 @@ void NodeTrainView::OnTrainBoxMoving(TrainBoxMovingEvent& evt) {
 void NodeTrainView::StartBody(NodeTrack* next) {
     SplineController* controller = _controller.Get();
     if (controller == nullptr) return;
-    platform::SceneObject* arrow = _body ? _body->Find("Arrow") : nullptr;
+    platform::SceneObject* arrow = Body() != nullptr ? Body()->Find("Arrow") : nullptr;
     if (arrow != nullptr && arrow->activeSelf()) arrow->SetActive(false);
 
-    Level& level = _host.BoardLevel();
+    Level& level = LevelView().Level();
     if (_legs.empty()) {
         // The curve that runs through the car's own cell in its direction.
         Leg first;
         first.piece = level.GetTrackNodeByIndex(_car.Index);
         first.side = DirectionManager::GetNegativeDirection(_car.Direction);
-        if (first.piece != nullptr) first.curve = _host.TrackCurve(*first.piece, first.side);
+        if (first.piece != nullptr) first.curve = TrackCurve(*first.piece, first.side);
         _legs.push_back(first);
     }
     if (controller->spline() == nullptr && CurrentCurve() != nullptr) controller->SetSpline(CurrentCurve());
@@ -188,7 +208,7 @@ void NodeTrainView::OnTrainBoxAddMovePoint(TrainBoxAddMovePointEvent& evt) {
 }
 
 void NodeTrainView::JoinNextCurve() {
-    Level& level = _host.BoardLevel();
+    Level& level = LevelView().Level();
     const Vec2i cell = _car.Index;
     NodeTrack* next = TrainBoxManager::GetNextTrack(level, cell, _car.Direction);
     if (next == nullptr) {
@@ -206,7 +226,7 @@ void NodeTrainView::JoinNextCurve() {
         _car.DispatchEvent<TrainBoxMoveStopEvent>(&_car);
     }
     const Direction side = TrainBoxManager::GetEntrySide(from, *next, _car.Direction);
-    Spline* curve = _host.TrackCurve(*next, side);
+    Spline* curve = TrackCurve(*next, side);
     if (FirstPoint(curve) == nullptr) {
         platform::Log::Error("car view: the piece at " + CellName(next->Index) + " has no curve for car " +
                              std::to_string(_car.Number));
@@ -232,7 +252,7 @@ void NodeTrainView::Join(const Leg& from, NodeTrack* cellPiece, Direction headin
         Direction a = Direction::None;
         Direction b = Direction::None;
         if (ConnectCheck(cellPiece->TrackType, heading, a, b) &&
-            CreateConnect(_host.TrackCurve(*cellPiece, a), _host.TrackCurve(*cellPiece, b), join))
+            CreateConnect(TrackCurve(*cellPiece, a), TrackCurve(*cellPiece, b), join))
             return;
     }
     SplinePoint* end = LastPoint(from.curve.Get());
@@ -330,7 +350,7 @@ void NodeTrainView::OnTrainBoxMoveStop(TrainBoxMoveStopEvent& evt) {
         case TrainBoxState::Collision:
             controller->SetEnabled(false);
             TrainMotion::PlaySound("WrongConnect2");
-            if (platform::SceneObject* smoke = _body->Find("Smoke_Effect")) {
+            if (platform::SceneObject* smoke = Body() != nullptr ? Body()->Find("Smoke_Effect") : nullptr) {
                 smoke->SetActive(true);
                 if (auto* effect = smoke->GetComponent<platform::ParticleEffect>()) effect->Play();
             }
@@ -377,7 +397,7 @@ void NodeTrainView::MendCurves() {
     for (size_t i = 0; i < _legs.size(); ++i) {
         if (_legs[i].curve) continue;
         Spline* replacement =
-            _legs[i].piece != nullptr ? _host.TrackCurve(*_legs[i].piece, _legs[i].side) : nullptr;
+            _legs[i].piece != nullptr ? TrackCurve(*_legs[i].piece, _legs[i].side) : nullptr;
         if (replacement == nullptr) {
             _legs.resize(i);
             rebuilt.resize(i);
@@ -395,7 +415,7 @@ void NodeTrainView::MendCurves() {
 
     // A switched junction in the car's own cell may now route the car another way: the way on is
     // joined again from there.
-    Level& level = _host.BoardLevel();
+    Level& level = LevelView().Level();
     NodeTrack* cellPiece = level.GetTrackNodeByIndex(_car.Index);
     bool rejoin = false;
     for (size_t k = _legs.size(); k-- > 0;) {

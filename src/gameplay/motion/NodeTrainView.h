@@ -7,17 +7,17 @@
 // The view follows its car's events: TrainBoxMovingEvent starts the body (or stops it at once when
 // nothing can be entered), TrainBoxAddMovePointEvent joins the next curve, TrainBoxMoveStopEvent stops
 // the body as the car's state says, and TrainBoxMoveEvent (a railing opened) restarts a waiting car.
-// Events of other cars are ignored.
+// Events of other cars are ignored. The body is the view's model.
 
 #include <vector>
 
-#include "events/EventSubscriber.h"
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/Direction.h"
+#include "gameplay/core/INodeViewFactory.h"
 #include "gameplay/core/TrackType.h"
 #include "gameplay/core/Vectors.h"
+#include "gameplay/view/NodeViewBase.h"
 #include "platform/Object.h"
-#include "platform/render/Material.h"
 #include "platform/spline/SplineController.h"
 
 namespace quillo::platform {
@@ -32,22 +32,7 @@ class Level;
 class NodeTrack;
 class NodeTrain;
 
-// What a car view needs of the board view it belongs to.
-class ITrainViewHost {
-public:
-    virtual ~ITrainViewHost() = default;
-    virtual Level& BoardLevel() = 0;
-    // Parent of the car bodies and the engine.
-    virtual platform::SceneObject* ElementRoot() = 0;
-    // A cell's position in the element root's space.
-    virtual Vec3 CellPosition(Vec2i cell) = 0;
-    // The curve of a piece's model named after a side ("Left", "Right", "Up", "Down"), or null.
-    virtual platform::Spline* TrackCurve(const NodeTrack& piece, Direction side) = 0;
-    // The body material of the level's train show, or null to keep the template's.
-    virtual platform::MaterialPtr CarMaterial() = 0;
-};
-
-class NodeTrainView {
+class NodeTrainView : public NodeViewBase {
 public:
     static constexpr const char* kTemplate = "GameElements/Train/TrainBox";
     static constexpr float kSpeed = 3.6f;             // units per second
@@ -55,22 +40,21 @@ public:
     static constexpr float kCurveCorrection = 0.02f;  // the body steps back this much on every new curve
     static constexpr float kStopPosition = 0.5f;      // a car whose track ends stops here on its last curve
 
-    NodeTrainView(NodeTrain& car, ITrainViewHost& host);
-    ~NodeTrainView();
-    NodeTrainView(const NodeTrainView&) = delete;
-    NodeTrainView& operator=(const NodeTrainView&) = delete;
+    NodeTrainView(NodeTrain& car, quillo::LevelView& levelView);
+    ~NodeTrainView() override;
+
+    // The car views of a board view (LevelView's TrainViewMaker).
+    static NodeViewPtr Make(NodeTrain& car, quillo::LevelView& levelView);
 
     // Builds the body under the element root at the car's cell, turned for its direction, with its
     // number sprite, contact handler and a disabled controller at the start position; subscribes to
     // the car events. Loading twice does nothing.
-    void LoadView();
+    void LoadView() override;
     // Releases the subscriptions, destroys the body and drops the controller's listeners.
-    void UnloadView();
-    void Hide();
-    void Show();
+    void UnloadView() override;
 
     NodeTrain& Car() const { return _car; }
-    platform::SceneObject* Body() const { return _body.Get(); }
+    platform::SceneObject* Body() const { return Model(); }
     platform::SplineController* Controller() const { return _controller.Get(); }
     // The curve the body is on or will run onto next: the last one joined.
     platform::Spline* CurrentCurve() const;
@@ -111,11 +95,10 @@ private:
     void OnSplineChanged(platform::SplineController& controller);
     void EnableController();
     void ResetLegsToBody();
+    // The curve of a piece's model named after a side, or null.
+    platform::Spline* TrackCurve(const NodeTrack& piece, Direction side) const;
 
     NodeTrain& _car;
-    ITrainViewHost& _host;
-    EventSubscriber _subscriber;
-    platform::Ref<platform::SceneObject> _body;
     platform::Ref<platform::SplineController> _controller;
     std::vector<Leg> _legs;
     bool _listenerAdded = false;

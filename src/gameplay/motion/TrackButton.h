@@ -6,15 +6,19 @@
 
 #include "events/IEventSender.h"
 #include "gameplay/core/TrackColor.h"
+#include "gameplay/view/ITrackButton.h"
 #include "platform/Component.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace quillo {
 
-class TrackButton : public platform::Component, public platform::IContactListener, public IEventSender {
+class TrackButton : public platform::Component,
+                    public platform::IContactListener,
+                    public ITrackButton,
+                    public IEventSender {
 public:
     TrackColor Color() const { return _color; }
-    void SetColor(TrackColor color) { _color = color; }
+    void SetColor(TrackColor color) override { _color = color; }
 
     // A body tagged "TrainBox" entered the pad: the pad's effect plays and the signal goes out.
     void OnContactEnter(platform::BoxCollider& own, platform::BoxCollider& other) override;

@@ -1,11 +1,9 @@
 #include "gameplay/motion/TrainBoxManager.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
+#include "gameplay/view/TrainBoxPlacement.h"
 
 namespace quillo {
 
@@ -52,54 +50,20 @@ Direction TrainBoxManager::GetEntrySide(const NodeTrack* from, const NodeTrack& 
     return DirectionManager::GetNegativeDirection(carDirection);
 }
 
-namespace {
-
-struct Placement {
-    Vec3 carRotation;
-    Vec3 engineOffset;
-    Vec3 engineRotation;
-};
-
-const Placement& PlacementOf(Direction direction) {
-    static constexpr Placement kNone{{-90, 0, 0}, {0, 0, 0}, {-90, 0, 0}};
-    static constexpr Placement kLeft{{0, -90, 90}, {-1.1f, 0, 0}, {0, 0, 90}};
-    static constexpr Placement kRight{{0, 90, -90}, {1.1f, 0, 0}, {0, 0, -90}};
-    static constexpr Placement kUp{{-90, 0, 0}, {0, 1.1f, 0}, {0, 0, 0}};
-    static constexpr Placement kDown{{90, -90, 90}, {0, -1.1f, 0}, {-180, -180, 0}};
-    switch (direction) {
-        case Direction::None:
-            return kNone;
-        case Direction::Left:
-            return kLeft;
-        case Direction::Right:
-            return kRight;
-        case Direction::Up:
-            return kUp;
-        case Direction::Down:
-            return kDown;
-    }
-    throw std::out_of_range("direction: " + std::to_string(static_cast<int>(direction)) +
-                            " is not a direction");
-}
-
-}  // namespace
-
 Vec3 TrainBoxManager::GetRotationByDirection(Direction direction) {
-    return PlacementOf(direction).carRotation;
+    return TrainBoxPlacement::GetRotationByDirection(direction);
 }
 
 Vec3 TrainBoxManager::GetRailwayEnginePositionOffsetByDirection(Direction direction) {
-    return PlacementOf(direction).engineOffset;
+    return TrainBoxPlacement::GetRailwayEnginePositionOffsetByDirection(direction);
 }
 
 Vec3 TrainBoxManager::GetRailwayEngineRotationByDirection(Direction direction) {
-    return PlacementOf(direction).engineRotation;
+    return TrainBoxPlacement::GetRailwayEngineRotationByDirection(direction);
 }
 
 Direction TrainBoxManager::GetRailwayEngineDirection(const NodeTrack& exitPiece, Vec2i mapSize) {
-    if (exitPiece.TrackType == TrackType::HorizontalTrack)
-        return exitPiece.Index.x == mapSize.x - 1 ? Direction::Left : Direction::Right;
-    return exitPiece.Index.y == mapSize.y - 1 ? Direction::Up : Direction::Down;
+    return TrainBoxPlacement::GetRailwayEngineDirection(exitPiece, mapSize);
 }
 
 Direction TrainBoxManager::GetRailwayEngineDirection(const NodeTrack& exitPiece) {

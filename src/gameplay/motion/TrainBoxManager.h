@@ -33,7 +33,7 @@ public:
     // Whether the piece is there and is a tunnel.
     static bool IsTunnel(const NodeTrack* piece);
 
-    // --- placement tables (Euler angles in degrees) ---
+    // --- placement tables (Euler angles in degrees), as the board view places the engine ---
     // The local rotation a car body gets from its starting direction.
     static Vec3 GetRotationByDirection(Direction direction);
     // Where the engine stands relative to the exit cell, and how it is turned, for the engine direction.
