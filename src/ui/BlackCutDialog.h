@@ -6,7 +6,7 @@
 
 #include "platform/Object.h"
 #include "platform/ui/CanvasGroup.h"
-#include "ui/Setup.h"
+#include "ui/Authoring.h"
 #include "ui/UIBase.h"
 #include "util/ActionExtend.h"
 
@@ -20,8 +20,8 @@ public:
     static constexpr const char* kGameScene = "GameScene";
     static constexpr float kFadeTime = 0.3f;
 
-    explicit BlackCutDialog(Setup<BlackCutDialog> setup = {}) {
-        if (setup) setup(*this);
+    explicit BlackCutDialog(Authoring<BlackCutDialog> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
     // Authored: the opacity group covering the screen.

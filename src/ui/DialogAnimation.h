@@ -11,7 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "ui/Setup.h"
+#include "ui/Authoring.h"
 #include "util/ActionExtend.h"
 
 namespace quillo {
@@ -75,8 +75,8 @@ public:
     static constexpr float kLeaveTime = 0.5f;
     static constexpr float kRise = 200.0f;
 
-    explicit DialogToastAnimation(Setup<DialogToastAnimation> setup = {}) {
-        if (setup) setup(*this);
+    explicit DialogToastAnimation(Authoring<DialogToastAnimation> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
     float fWaitingTime = 1.0f;  // authored: how long the message stays

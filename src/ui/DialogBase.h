@@ -14,7 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
-#include "ui/Setup.h"
+#include "ui/Authoring.h"
 #include "ui/UIBase.h"
 #include "util/ActionExtend.h"
 
@@ -29,8 +29,8 @@ public:
 
     static constexpr float kMaskFadeTime = 0.3f;
 
-    explicit DialogBase(Setup<DialogBase> setup = {}) {
-        if (setup) setup(*this);
+    explicit DialogBase(Authoring<DialogBase> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
     // --- authored ---
@@ -92,8 +92,8 @@ private:
 // A dialog that can open itself on its first frame (the settings dialog is one).
 class DialogShow : public DialogBase {
 public:
-    explicit DialogShow(Setup<DialogShow> setup = {}) {
-        if (setup) setup(*this);
+    explicit DialogShow(Authoring<DialogShow> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
     bool IsStartOpenSelf = false;

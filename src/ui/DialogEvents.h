@@ -13,7 +13,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
-#include "ui/Setup.h"
+#include "ui/Authoring.h"
 
 namespace quillo {
 
@@ -47,8 +47,8 @@ private:
 // Deactivates the targets while a dialog is open.
 class DialogEvent_ShowHide : public DialogEvents {
 public:
-    explicit DialogEvent_ShowHide(Setup<DialogEvent_ShowHide> setup = {}) {
-        if (setup) setup(*this);
+    explicit DialogEvent_ShowHide(Authoring<DialogEvent_ShowHide> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
 protected:
@@ -60,8 +60,8 @@ protected:
 // Fades the targets' opacity groups out while a dialog is open (a group is added where there is none).
 class DialogEvent_Fade : public DialogEvents {
 public:
-    explicit DialogEvent_Fade(Setup<DialogEvent_Fade> setup = {}) {
-        if (setup) setup(*this);
+    explicit DialogEvent_Fade(Authoring<DialogEvent_Fade> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
     float _duration = 0.2f;

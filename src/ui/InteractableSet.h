@@ -15,7 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "ui/Setup.h"
+#include "ui/Authoring.h"
 
 namespace quillo {
 

@@ -25,7 +25,7 @@
 #include "platform/ui/Callbacks.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
-#include "ui/Setup.h"
+#include "ui/Authoring.h"
 #include "util/ActionExtend.h"
 
 namespace quillo {
@@ -109,8 +109,8 @@ public:
     using Handler = ButtonHandlerList::Handler;
     using HandlerId = ButtonHandlerList::Id;
 
-    explicit MButton(Setup<MButton> setup = {}) {
-        if (setup) setup(*this);
+    explicit MButton(Authoring<MButton> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
     // Receivers of every change of the interactable state: the looks found when the button was created.

@@ -13,8 +13,8 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "ui/Authoring.h"
 #include "ui/DialogBase.h"
-#include "ui/Setup.h"
 #include "util/ActionExtend.h"
 
 namespace quillo {
@@ -27,8 +27,8 @@ public:
 
     static constexpr const char* kPath = "TipDialog";
 
-    explicit TipDialog(Setup<TipDialog> setup = {}) {
-        if (setup) setup(*this);
+    explicit TipDialog(Authoring<TipDialog> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
     // --- authored ---

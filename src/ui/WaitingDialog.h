@@ -9,8 +9,8 @@
 #include "platform/SceneObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "ui/Authoring.h"
 #include "ui/DialogBase.h"
-#include "ui/Setup.h"
 
 namespace quillo {
 
@@ -20,8 +20,8 @@ public:
     static constexpr const char* kShowId = "WaitingDialog_Show";
     static constexpr float kSpinSpeed = 100.0f;  // degrees per second, clockwise
 
-    explicit WaitingDialog(Setup<WaitingDialog> setup = {}) {
-        if (setup) setup(*this);
+    explicit WaitingDialog(Authoring<WaitingDialog> authoring = {}) {
+        if (authoring) authoring(*this);
     }
 
     // --- authored ---

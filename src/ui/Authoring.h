@@ -12,6 +12,6 @@
 namespace quillo {
 
 template <class T>
-using Setup = std::function<void(T&)>;
+using Authoring = std::function<void(T&)>;
 
 }  // namespace quillo
