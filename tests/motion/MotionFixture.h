@@ -26,6 +26,7 @@
 #include "gameplay/core/TrackManager.h"
 #include "gameplay/input/BoardGesture.h"
 #include "gameplay/input/PlayerAction.h"
+#include "gameplay/motion/MotionSetup.h"
 #include "gameplay/motion/NodeTrainView.h"
 #include "gameplay/motion/RailwayEngineBox.h"
 #include "gameplay/motion/TrackButton.h"
@@ -92,15 +93,12 @@ protected:
     MotionFixture() {
         platform::Log::SetConsole(false);
         platform::Runtime& runtime = context.Runtime();
-        ModelBehaviours behaviours;
-        behaviours.button = [](platform::SceneObject& button) { button.AddComponent<TrackButton>(); };
-        behaviours.engine = [](platform::SceneObject& engine) { engine.AddComponent<RailwayEngineBox>(); };
-        RegisterGameModels(runtime, behaviours);
+        RegisterGameModels(runtime, MotionModelBehaviours());
+        InstallTrainMotion();
 
         GameServices& services = GameServices::Get();
         services.viewBuilder = &views;
         services.records = &records;
-        services.trainMotion = &TrainMotion::Instance();
         services.playSound = [this](std::string_view clip) { sounds.push_back("play " + std::string(clip)); };
         TrainSounds& loops = TrainMotion::Instance().Sounds();
         loops.playLoop = [this](std::string_view clip, std::string_view alias) {

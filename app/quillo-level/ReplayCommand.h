@@ -1,0 +1,26 @@
+#pragma once
+// The "replay" and "validate" commands of quillo-level.
+
+#include <string_view>
+#include <vector>
+
+namespace quillo::tools {
+
+inline constexpr const char* kReplayUsage =
+    "       quillo-level replay SCRIPT [--json] [--expect-win]\n"
+    "       quillo-level validate [ASSETS_DIR]\n"
+    "\n"
+    "replay    Plays a replay script headless (the level, the extra-track props and the player's actions)\n"
+    "          and reports the outcome: won or not, stars, simulated seconds, the counters, every car and\n"
+    "          every track piece. --json prints one JSON object instead of the readable report.\n"
+    "          Exit status: 0 when the script ran; 2 for a bad script or level map; with --expect-win,\n"
+    "          1 when the level was not won.\n"
+    "validate  Replays the reference solution of every level configuration (Solutions/<LevelShape>.json)\n"
+    "          and prints one row per configuration. Exit status 1 when a configuration has no solution,\n"
+    "          is not won by it or does not earn three stars with it; 2 when the tables do not load.\n";
+
+// args: the command line after the program name, the command first.
+int ReplayCommand(const std::vector<std::string_view>& args);
+int ValidateCommand(const std::vector<std::string_view>& args);
+
+}  // namespace quillo::tools

@@ -1,0 +1,456 @@
+#include "ReplayRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "datacenter/PlayerPrefsOperator.h"
+#include "economy/ConfigManager.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameServices.h"
+#include "gameplay/core/Level.h"
+#include "gameplay/core/NodeObstacle.h"
+#include "gameplay/core/NodeTrack.h"
+#include "gameplay/core/NodeTrain.h"
+#include "gameplay/core/ReadLevelData.h"
+#include "gameplay/input/BoardGesture.h"
+#include "gameplay/input/PlayerAction.h"
+#include "gameplay/motion/MotionSetup.h"
+#include "gameplay/motion/NodeTrainView.h"
+#include "gameplay/view/LevelView.h"
+#include "gameplay/view/models/GameModels.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/prefs/PrefsStore.h"
+#include "progression/LevelManager.h"
+#include "util/GameContext.h"
+
+namespace quillo::tools {
+
+namespace {
+
+// The board view as the game controller drives it.
+class BoardView : public ILevelView {
+public:
+    explicit BoardView(Level& level) : _view(level, &NodeTrainView::Make) {}
+    void LoadView(const GameRoots& r) override {
+        _view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
+                       r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
+    }
+    void LoadNode(NodeBase& node) override { _view.LoadNode(node); }
+    void UnloadView() override { _view.UnloadView(); }
+    Vec2i GetIndex(Vec2 world) const override { return _view.GetIndex(world); }
+
+private:
+    LevelView _view;
+};
+
+struct BoardViews : IGameViewBuilder {
+    std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
+        return std::make_unique<BoardView>(level);
+    }
+};
+
+// Level selection through the game's own, with the current level kept in the tool's records too.
+struct Selection : ILevelSelection {
+    IPlayerRecords* records = nullptr;
+    std::optional<cfgLevelData> GetLevelInfo(std::int32_t level, bool isFixed) override {
+        records->SetCurLv(level);
+        return LevelManager::Instance().GetLevelInfo(level, isFixed);
+    }
+    std::int32_t GetUnlockStarNumberInEndlessLevel(std::int32_t level) override {
+        return LevelManager::Instance().GetUnlockStarNumberInEndlessLevel(level);
+    }
+};
+
+// A plain scenery frame around a board read from a map file: the scenery does not take part in play.
+SceneInfo SceneAround(const MapInfo& map) {
+    SceneInfo scene;
+    scene.MapX = map.MapX + 6;
+    scene.MapY = map.MapY + 6;
+    scene.mapIndex = {scene.MapX / 2, scene.MapY / 2};
+    return scene;
+}
+
+std::string CellText(Vec2i cell) {
+    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
+
+std::string Describe(const PlayerAction& action) {
+    switch (action.kind) {
+        case PlayerAction::Kind::Mode:
+            return "mode";
+        case PlayerAction::Kind::Drag:
+            return "drag from " + CellText(action.cells.front());
+        case PlayerAction::Kind::Tap:
+            return "tap on " + CellText(action.cells.front());
+        case PlayerAction::Kind::Start:
+            return "start";
+    }
+    return "action";
+}
+
+bool AnyCarMoving(const Level& level) {
+    for (const auto& car : level.TrainBoxs())
+        if (car && car->TrainBoxState == TrainBoxState::Moving) return true;
+    return false;
+}
+
+ReplayReport Collect(const GameManager& game, const Level& level) {
+    ReplayReport report;
+    report.started = game.IsMoveing();
+    report.won = game.Status() == OperatingStatus::Win;
+    report.stars = report.won ? level.StarNum() : 0;
+    report.targetNumber = level.TargetNumber();
+    report.trackNumber = level.TrackNumber();
+    report.propTrackUsing = level.PropTrackUsing();
+    report.useSteps = level.UseSteps();
+    report.addTrackTimes = level.AddTrackTimes();
+    report.piecesUsed = level.UsedTrackNumber();
+    report.mapSize = level.MapSize();
+    report.exit = level.Destination();
+    for (const auto& car : level.TrainBoxs())
+        report.cars.push_back({car->Number, car->TrainBoxState, car->Index, car->Direction});
+    std::sort(report.cars.begin(), report.cars.end(),
+              [](const ReplayCar& a, const ReplayCar& b) { return a.number < b.number; });
+    for (std::int32_t x = 0; x < level.MapSize().x; ++x) {
+        for (std::int32_t y = 0; y < level.MapSize().y; ++y) {
+            const NodeBase* node = level.GetNodeByIndex({x, y});
+            if (const auto* piece = dynamic_cast<const NodeTrack*>(node)) {
+                report.pieces.push_back({piece->Index, piece->TrackType, piece->FunctionType,
+                                         piece->TrackColor, piece->IsFixed, piece->IsPropTrack,
+                                         piece->IsRailingOpen});
+            } else if (dynamic_cast<const NodeObstacle*>(node) != nullptr) {
+                report.stones.push_back({x, y});
+            }
+        }
+    }
+    return report;
+}
+
+class Replay {
+public:
+    Replay(const ReplayScript& script, const ReplayOptions& options) : _script(script), _options(options) {}
+
+    ReplayResult Run() {
+        platform::RealClock wall;
+        platform::RuntimeOptions runtimeOptions;
+        if (!_options.assetsDir.empty()) runtimeOptions.assetsDir = _options.assetsDir;
+        GameContext context(platform::Runtime::CreateHeadless(runtimeOptions));
+        // Nothing the run does is kept: the player's records live in memory only.
+        PlayerPrefsOperator::UseStore(platform::PrefsStore::OpenInMemory());
+        platform::Runtime& runtime = context.Runtime();
+
+        _records.bagTrackNumber = _script.propTracks;
+        _selection.records = &_records;
+        GameServices& services = GameServices::Get();
+        services.viewBuilder = &_views;
+        services.records = &_records;
+        services.levels = &_selection;
+        InstallTrainMotion();
+        RegisterGameModels(runtime, MotionModelBehaviours());
+
+        GameManager& game = GameManager::Instance();
+        platform::Scene& scene = runtime.scene();
+        GameRoots roots;
+        roots.mapRoot = scene.CreateObject("MapRoot");
+        roots.controlAreaRoot = scene.CreateObject("ControlAreaRoot", roots.mapRoot.Get());
+        roots.elementRoot = scene.CreateObject("ElementRoot", roots.mapRoot.Get());
+        roots.trackRoot = scene.CreateObject("TrackRoot", roots.mapRoot.Get());
+        roots.sceneElementRoot = scene.CreateObject("SceneElementRoot");
+        roots.scenePriceRoot = scene.CreateObject("ScenePriceRoot");
+        game.Init(roots);
+
+        std::string level;
+        if (std::optional<std::string> error = Load(game, level)) return {std::nullopt, *error};
+        Level& board = *game.Level();
+
+        BoardGesture gesture(&game);
+        std::vector<std::string> refused;
+        for (size_t i = 0; i < _script.actions.size(); ++i) {
+            const ActionResult result = ApplyPlayerAction(_script.actions[i], gesture, game);
+            if (!result.applied)
+                refused.push_back("actions[" + std::to_string(i) + "] (" + Describe(_script.actions[i]) +
+                                  "): " + result.why);
+        }
+
+        int frames = 0;
+        const int limit = static_cast<int>(kReplayTimeLimit * 60.0);
+        if (game.IsMoveing()) {
+            while (frames < limit && AnyCarMoving(board)) {
+                runtime.Step();
+                ++frames;
+            }
+        }
+
+        ReplayReport report = Collect(game, board);
+        report.level = level;
+        report.refused = std::move(refused);
+        report.seconds = std::round(frames * platform::Runtime::kFixedStep * 1000.0) / 1000.0;
+        game.Clear();
+        report.wallMilliseconds = wall.RealtimeSinceStartup() * 1000.0;
+        return {std::move(report), {}};
+    }
+
+private:
+    std::optional<std::string> Load(GameManager& game, std::string& level) {
+        if (_options.configuration) {
+            const cfgLevelData& config = *_options.configuration;
+            level = "configuration " + std::to_string(config.Id) + " (" + config.LevelShape + ")";
+            const std::string path = ReadLevelData::LevelMapPath(config.LevelShape);
+            const std::optional<std::string> text = ReadLevelData::LoadText(path);
+            if (!text) return path + ": cannot read the level map";
+            return LoadMap(game, config, *text, path, _options.configurationIsFixed);
+        }
+        switch (_script.source) {
+            case ReplayScript::Source::FixedLevel:
+            case ReplayScript::Source::EndlessLevel: {
+                const bool isFixed = _script.source == ReplayScript::Source::FixedLevel;
+                level =
+                    std::string(isFixed ? "fixed level " : "endless level ") + std::to_string(_script.level);
+                if (!ConfigManager::Initialize()) {
+                    const auto& problems = ConfigManager::Problems();
+                    return problems.empty() ? std::string("the configuration tables do not load")
+                                            : problems.front();
+                }
+                _records.curLv = _script.level;
+                return game.InitGame(_script.level, isFixed, false);
+            }
+            case ReplayScript::Source::Map: {
+                level = "map " + _script.mapPath;
+                const std::optional<std::string> text = platform::fs::ReadText(_script.mapFile);
+                if (!text) return _script.mapFile + ": cannot read the level map";
+                cfgLevelData config;
+                config.LevelShape = _script.mapPath;
+                config.RailNum = _script.railNum;
+                config.StarRating = _script.starRating;
+                // The train shows dress the board; without the tables it keeps the models' looks.
+                ConfigManager::Initialize();
+                return LoadMap(game, config, *text, _script.mapFile, true);
+            }
+        }
+        return std::string("no level");
+    }
+
+    std::optional<std::string> LoadMap(GameManager& game, const cfgLevelData& config, const std::string& text,
+                                       const std::string& file, bool isFixed) {
+        LoadResult<MapInfo> map = ReadLevelData::ParseLevelMap(text, file);
+        if (!map) return map.error();
+        return game.InitGameWithMap(config, map.value(), SceneAround(map.value()), isFixed, false);
+    }
+
+    const ReplayScript& _script;
+    const ReplayOptions& _options;
+    MemoryPlayerRecords _records;
+    Selection _selection;
+    BoardViews _views;
+};
+
+const char* TrackTypeName(TrackType type) {
+    static constexpr const char* kNames[] = {
+        "HorizontalTrack", "VerticalTrack", "RotateR_U", "RotateR_D", "RotateL_D", "RotateL_U", "L_R_U_1",
+        "L_R_U_2",         "L_R_D_1",       "L_R_D_2",   "U_D_L_1",   "U_D_L_2",   "U_D_R_1",   "U_D_R_2"};
+    const auto index = static_cast<std::size_t>(type);
+    return index < std::size(kNames) ? kNames[index] : "?";
+}
+
+const char* FunctionName(TrackFunctionType function) {
+    switch (function) {
+        case TrackFunctionType::Normal:
+            return "Normal";
+        case TrackFunctionType::Button:
+            return "Button";
+        case TrackFunctionType::Tunnel:
+            return "Tunnel";
+        case TrackFunctionType::Railing:
+            return "Railing";
+        case TrackFunctionType::ChangeTrack:
+            return "ChangeTrack";
+    }
+    return "?";
+}
+
+const char* ColorName(TrackColor color) {
+    switch (color) {
+        case TrackColor::Color_1:
+            return "Color_1";
+        case TrackColor::Color_2:
+            return "Color_2";
+        case TrackColor::Color_3:
+            return "Color_3";
+        case TrackColor::NotFixed:
+            return "NotFixed";
+    }
+    return "?";
+}
+
+// Box-drawing glyph of a shape: the lines of the cell's exits.
+const char* Glyph(TrackType type) {
+    static constexpr const char* kGlyphs[] = {"─", "│", "└", "┌", "┐", "┘", "┴",
+                                              "┴", "┬", "┬", "┤", "┤", "├", "├"};
+    const auto index = static_cast<std::size_t>(type);
+    return index < std::size(kGlyphs) ? kGlyphs[index] : "?";
+}
+
+char FunctionMark(const ReplayPiece& piece) {
+    switch (piece.function) {
+        case TrackFunctionType::Button:
+            return 'B';
+        case TrackFunctionType::Tunnel:
+            return 'T';
+        case TrackFunctionType::Railing:
+            return piece.railingOpen ? 'r' : 'R';
+        case TrackFunctionType::ChangeTrack:
+            return 'S';
+        default:
+            return ' ';
+    }
+}
+
+}  // namespace
+
+const char* StateName(TrainBoxState state) {
+    switch (state) {
+        case TrainBoxState::None:
+            return "None";
+        case TrainBoxState::Moving:
+            return "Moving";
+        case TrainBoxState::Pause:
+            return "Pause";
+        case TrainBoxState::WillCollision:
+            return "WillCollision";
+        case TrainBoxState::Collision:
+            return "Collision";
+        case TrainBoxState::NoTrack:
+            return "NoTrack";
+        case TrainBoxState::Achieve:
+            return "Achieve";
+    }
+    return "?";
+}
+
+ReplayResult RunReplay(const ReplayScript& script, const ReplayOptions& options) {
+    // The tool reports what went wrong itself.
+    platform::Log::SetConsole(false);
+    ReplayResult result = Replay(script, options).Run();
+    platform::Log::SetConsole(true);
+    return result;
+}
+
+std::string ReportJson(const ReplayReport& report) {
+    using nlohmann::ordered_json;
+    ordered_json out;
+    out["won"] = report.won;
+    out["stars"] = report.stars;
+    out["seconds"] = report.seconds;
+    out["targetNumber"] = report.targetNumber;
+    out["trackNumber"] = report.trackNumber;
+    out["propTrackUsing"] = report.propTrackUsing;
+    out["useSteps"] = report.useSteps;
+    out["addTrackTimes"] = report.addTrackTimes;
+    out["cars"] = ordered_json::array();
+    for (const ReplayCar& car : report.cars) {
+        ordered_json c;
+        c["number"] = car.number;
+        c["state"] = StateName(car.state);
+        c["cell"] = {car.cell.x, car.cell.y};
+        out["cars"].push_back(std::move(c));
+    }
+    out["pieces"] = ordered_json::array();
+    for (const ReplayPiece& piece : report.pieces) {
+        ordered_json p;
+        p["cell"] = {piece.cell.x, piece.cell.y};
+        p["trackType"] = TrackTypeName(piece.trackType);
+        p["function"] = FunctionName(piece.function);
+        p["color"] = ColorName(piece.color);
+        p["fixed"] = piece.fixed;
+        p["prop"] = piece.prop;
+        p["railingOpen"] = piece.railingOpen;
+        out["pieces"].push_back(std::move(p));
+    }
+    return out.dump();
+}
+
+std::string ReportText(const ReplayReport& report) {
+    std::string out;
+    auto line = [&out](const std::string& text) { out += text + "\n"; };
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", report.seconds);
+    line("level: " + report.level);
+    if (!report.started) {
+        line("run: not started");
+    } else {
+        line(std::string("run: ") +
+             (report.won ? "won, " + std::to_string(report.stars) + " star" + (report.stars == 1 ? "" : "s")
+                         : std::string("not won")) +
+             ", " + seconds + " s simulated");
+    }
+    line("cars in: " + std::to_string(report.targetNumber) + " of " + std::to_string(report.cars.size()) +
+         "; pieces used: " + std::to_string(report.piecesUsed) + ", budget left: " +
+         std::to_string(report.trackNumber) + ", prop pieces: " + std::to_string(report.propTrackUsing) +
+         "; steps: " + std::to_string(report.useSteps) +
+         ", pieces laid: " + std::to_string(report.addTrackTimes));
+
+    // The board, top row first. Each cell: a car number or a blank, the piece, and its function mark
+    // (B button, T tunnel, R closed railing, r open railing, S switching junction) or E at the exit.
+    line("");
+    std::vector<std::vector<std::string>> cells(
+        static_cast<size_t>(std::max(report.mapSize.x, 0)),
+        std::vector<std::string>(static_cast<size_t>(std::max(report.mapSize.y, 0)), " . "));
+    auto at = [&](Vec2i c) -> std::string* {
+        if (c.x < 0 || c.y < 0 || c.x >= report.mapSize.x || c.y >= report.mapSize.y) return nullptr;
+        return &cells[static_cast<size_t>(c.x)][static_cast<size_t>(c.y)];
+    };
+    for (const Vec2i& stone : report.stones)
+        if (std::string* cell = at(stone)) *cell = " # ";
+    for (const ReplayPiece& piece : report.pieces) {
+        if (std::string* cell = at(piece.cell)) {
+            const char mark =
+                piece.cell == report.exit && FunctionMark(piece) == ' ' ? 'E' : FunctionMark(piece);
+            *cell = std::string(" ") + Glyph(piece.trackType) + mark;
+        }
+    }
+    for (const ReplayCar& car : report.cars) {
+        if (std::string* cell = at(car.cell)) {
+            const char digit = car.number < 10 ? static_cast<char>('0' + car.number) : '*';
+            *cell = digit + cell->substr(1);
+        }
+    }
+    for (std::int32_t y = report.mapSize.y - 1; y >= 0; --y) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%3d ", y);
+        std::string row = label;
+        for (std::int32_t x = 0; x < report.mapSize.x; ++x)
+            row += cells[static_cast<size_t>(x)][static_cast<size_t>(y)];
+        line(row);
+    }
+    std::string axis = "    ";
+    for (std::int32_t x = 0; x < report.mapSize.x; ++x) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%2d ", x);
+        axis += label;
+    }
+    line(axis);
+    line("");
+    for (const ReplayCar& car : report.cars)
+        line("car " + std::to_string(car.number) + ": " + StateName(car.state) + " at " + CellText(car.cell));
+    for (const ReplayPiece& piece : report.pieces) {
+        if (piece.function == TrackFunctionType::Normal && piece.fixed) continue;
+        std::string text = "piece " + CellText(piece.cell) + ": " + TrackTypeName(piece.trackType) + ", " +
+                           FunctionName(piece.function) + ", " + ColorName(piece.color);
+        if (piece.fixed) text += ", fixed";
+        if (piece.prop) text += ", prop";
+        if (piece.function == TrackFunctionType::Railing) text += piece.railingOpen ? ", open" : ", closed";
+        line(text);
+    }
+    for (const std::string& refusal : report.refused)
+        line("refused: " + refusal);
+    return out;
+}
+
+}  // namespace quillo::tools

@@ -1,0 +1,48 @@
+#pragma once
+// A replay script: which level to play, the extra-track props in the bag, and the player's actions in
+// order (tool buttons, drags, taps, the start button). The replay tool and the level validator read
+// them; the reference solutions under assets/Solutions are such scripts.
+//
+//     {"map": "Level01.json", "railNum": 5, "starRating": [5, 4, 3],
+//      "actions": [{"drag": [[2, 0], [2, 1], [2, 2]]}, {"start": true}]}
+//
+// The level is one of "level": N (fixed level N of the shipped tables), "endless": N, or "map": PATH (a
+// level map file, relative to the script's folder) with "railNum" and "starRating". "propTracks"
+// (default 0) is the extra-track supply. An action is {"mode": "Laying" | "Delete" | "UsingProp"},
+// {"drag": [[x, y], ...]}, {"tap": [x, y]} or {"start": true}. "note" may hold a comment.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gameplay/input/PlayerAction.h"
+
+namespace quillo::tools {
+
+struct ReplayScript {
+    enum class Source { FixedLevel, EndlessLevel, Map };
+
+    Source source = Source::Map;
+    std::int32_t level = 0;                // FixedLevel, EndlessLevel
+    std::string mapPath;                   // Map: as written in the script
+    std::string mapFile;                   // Map: resolved against the script's folder
+    std::int32_t railNum = 0;              // Map
+    std::vector<std::int32_t> starRating;  // Map
+    std::int32_t propTracks = 0;
+    std::vector<PlayerAction> actions;
+    std::string note;
+};
+
+struct ScriptResult {
+    std::optional<ReplayScript> script;
+    std::string error;  // one line, when there is no script
+};
+
+// Parses the text of a script. folder resolves a relative "map" path; name prefixes every error.
+ScriptResult ParseReplayScript(std::string_view text, std::string_view name, const std::string& folder);
+// Reads and parses a script file.
+ScriptResult ReadReplayScript(const std::string& path);
+
+}  // namespace quillo::tools
