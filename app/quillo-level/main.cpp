@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LevelCheck.h"
+#include "ReplayCommand.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -37,8 +38,11 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::fputs(kUsage, stdout);
+        std::fputs(quillo::tools::kReplayUsage, stdout);
         return 0;
     }
+    if (args[0] == "replay") return quillo::tools::ReplayCommand(args);
+    if (args[0] == "validate") return quillo::tools::ValidateCommand(args);
     if (args[0] != "check" || args.size() > 2) {
         std::fprintf(stderr, "quillo-level: unknown command or extra arguments\n\n%s", kUsage);
         return 1;
