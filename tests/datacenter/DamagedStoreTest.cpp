@@ -13,7 +13,7 @@
 
 #include "ProgressRecord.h"
 #include "StoreFixture.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "ProgressRecord.h"
 #include "StoreFixture.h"
-#include "util/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quillo::test {
 namespace {
