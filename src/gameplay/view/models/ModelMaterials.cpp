@@ -54,12 +54,11 @@ void RegisterModelMaterials(platform::MaterialRegistry& registry) {
     Add(registry, kWhite, Rgb(255, 255, 255));
     Add(registry, kRail, Rgb(150, 156, 166));
     Add(registry, kTie, Rgb(150, 98, 58));
-    Add(registry, kBed, Rgb(214, 196, 160));
+    Add(registry, kBed, Rgb(186, 176, 160));
     Add(registry, kRailFixed, Rgb(118, 124, 134));
     Add(registry, kTieFixed, Rgb(84, 78, 76));
     Add(registry, kBedFixed, Rgb(132, 138, 148));
     Add(registry, kMark, Rgb(255, 255, 255));
-    Add(registry, kTunnelHill, Rgb(142, 128, 108));
     Add(registry, kStone, Rgb(150, 148, 144));
     Add(registry, kCarDefault, Rgb(236, 222, 190));
     Add(registry, kEngineDefault, Rgb(196, 52, 44));

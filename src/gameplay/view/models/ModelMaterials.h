@@ -32,7 +32,6 @@ inline constexpr std::string_view kRailFixed = "GameElements/Track/Material/Rail
 inline constexpr std::string_view kTieFixed = "GameElements/Track/Material/TieFixed";
 inline constexpr std::string_view kBedFixed = "GameElements/Track/Material/BedFixed";
 inline constexpr std::string_view kMark = "GameElements/Track/Material/Mark";
-inline constexpr std::string_view kTunnelHill = "GameElements/Track/Material/TunnelHill";
 inline constexpr std::string_view kStone = "GameElements/Obstacle/Material/Stone";
 inline constexpr std::string_view kCarDefault = "GameElements/Train/Material/Car_Default";
 inline constexpr std::string_view kEngineDefault = "GameElements/Train/Material/Engine_Default";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -159,6 +160,34 @@ void AddRibbon(Mesh& mesh, const std::vector<glm::vec2>& path, float width, floa
     for (const auto& p : path)
         points.push_back(At(p, 0.0f));
     mesh.Append(platform::meshes::Strip(points, width, z, color));
+}
+
+Mesh NumberMesh(int value, float height, float z, const glm::vec4& color) {
+    // Segments a (top), b (top right), c (bottom right), d (bottom), e (bottom left), f (top left),
+    // g (middle), as bits of each digit.
+    constexpr unsigned kDigits[10] = {0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
+                                      0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111};
+    const std::string text = std::to_string(std::max(value, 0));
+    const float w = height * 0.56f, t = height * 0.17f, gap = height * 0.2f;
+    const float total = static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
+    Mesh m;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned bits = kDigits[text[i] - '0'];
+        const float cx = -total * 0.5f + w * 0.5f + static_cast<float>(i) * (w + gap);
+        const float hx = w * 0.5f, hy = height * 0.5f;
+        auto horizontal = [&](float y) { AddRect(m, {cx, y}, {1, 0}, hx, t * 0.5f, z, color); };
+        auto vertical = [&](float x, float y0, float y1) {
+            AddRect(m, {x, (y0 + y1) * 0.5f}, {0, 1}, (y1 - y0) * 0.5f, t * 0.5f, z, color);
+        };
+        if (bits & 0b0000001) horizontal(hy - t * 0.5f);
+        if (bits & 0b0000010) vertical(cx + hx - t * 0.5f, 0.0f, hy);
+        if (bits & 0b0000100) vertical(cx + hx - t * 0.5f, -hy, 0.0f);
+        if (bits & 0b0001000) horizontal(-hy + t * 0.5f);
+        if (bits & 0b0010000) vertical(cx - hx + t * 0.5f, -hy, 0.0f);
+        if (bits & 0b0100000) vertical(cx - hx + t * 0.5f, 0.0f, hy);
+        if (bits & 0b1000000) horizontal(0.0f);
+    }
+    return m;
 }
 
 void Translate(Mesh& mesh, const glm::vec3& offset) {

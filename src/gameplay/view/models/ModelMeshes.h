@@ -56,6 +56,10 @@ void AddRect(Mesh& mesh, const glm::vec2& centre, const glm::vec2& along, float 
 // A flat strip of the given width along a polyline at height z.
 void AddRibbon(Mesh& mesh, const std::vector<glm::vec2>& path, float width, float z, const glm::vec4& color);
 
+// A whole number (0 or more) in bold seven-segment digits, centred on the origin in the plane facing
+// -z at height z, the tops of the digits toward +y; `height` is the height of a digit.
+Mesh NumberMesh(int value, float height, float z, const glm::vec4& color);
+
 // Moves every vertex of the mesh by an offset.
 void Translate(Mesh& mesh, const glm::vec3& offset);
 

@@ -181,30 +181,31 @@ float SlopeZ(float y) {
 
 Mesh HillMesh() {
     Mesh m;
-    const float bx = 0.48f, tx = 0.34f;
-    const float top = kHillHeight, backTop = kHillBack + 0.1f;
+    const float bx = 0.48f, tx = 0.4f;
+    const float top = kHillHeight, backTop = kHillBack + 0.06f;
     const glm::vec3 b0(-bx, 0, kHillFrontBottom), b1(bx, 0, kHillFrontBottom), b2(bx, 0, kHillBack),
         b3(-bx, 0, kHillBack);
     const glm::vec3 t0(-tx, top, kHillFrontTop), t1(tx, top, kHillFrontTop), t2(tx, top, backTop),
         t3(-tx, top, backTop);
     const glm::vec3 centre(0, top * 0.4f, (kHillFrontBottom + kHillBack) * 0.5f);
-    auto face = [&](std::initializer_list<glm::vec3> pts, float shade) {
+    const glm::vec4 rock = Rgb(164, 136, 104), grass = Rgb(118, 170, 84);
+    auto face = [&](std::initializer_list<glm::vec3> pts, const glm::vec4& color) {
         glm::vec3 mid(0.0f);
         for (const auto& p : pts)
             mid += p;
         mid /= static_cast<float>(pts.size());
-        AddFace(m, pts, Shade(kWhite, shade), mid - centre);
+        AddFace(m, pts, color, mid - centre);
     };
-    face({b0, b1, t1, t0}, 0.9f);   // front slope (the portal sits on it)
-    face({b1, b2, t2, t1}, 0.85f);  // right
-    face({b2, b3, t3, t2}, 0.8f);   // back
-    face({b3, b0, t0, t3}, 0.85f);  // left
-    // A grassy top.
-    face({t0, t1, t2, t3}, 1.0f);
+    face({b0, b1, t1, t0}, rock);  // front slope (the portal sits on it)
+    face({b1, b2, t2, t1}, Shade(rock, 0.92f));
+    face({b2, b3, t3, t2}, Shade(rock, 0.85f));
+    face({b3, b0, t0, t3}, Shade(rock, 0.92f));
+    face({t0, t1, t2, t3}, grass);
+    // A darker tuft of grass along the crest.
     AddFace(m,
-            {t0 + glm::vec3(0.04f, 0.002f, -0.03f), t1 + glm::vec3(-0.04f, 0.002f, -0.03f),
-             t2 + glm::vec3(-0.04f, 0.002f, 0.03f), t3 + glm::vec3(0.04f, 0.002f, 0.03f)},
-            Rgb(120, 168, 84), {0, 1, 0});
+            {t0 + glm::vec3(0.05f, 0.002f, -0.02f), t1 + glm::vec3(-0.05f, 0.002f, -0.02f),
+             t1 + glm::vec3(-0.05f, 0.002f, -0.06f), t0 + glm::vec3(0.05f, 0.002f, -0.06f)},
+            Shade(grass, 0.85f), {0, 1, 0});
     return m;
 }
 
@@ -222,14 +223,14 @@ void AddSlopeBar(Mesh& m, float x0, float x1, float y0, float y1, float lift, fl
 
 Mesh PortalMesh() {
     Mesh m;
-    AddSlopeBar(m, -0.3f, -0.18f, 0.0f, 0.27f, 0.0f, 0.05f, kWhite);
-    AddSlopeBar(m, 0.18f, 0.3f, 0.0f, 0.27f, 0.0f, 0.05f, kWhite);
-    AddSlopeBar(m, -0.3f, 0.3f, 0.22f, 0.33f, 0.0f, 0.05f, kWhite);
+    AddSlopeBar(m, -0.36f, -0.2f, 0.0f, 0.26f, 0.0f, 0.06f, kWhite);
+    AddSlopeBar(m, 0.2f, 0.36f, 0.0f, 0.26f, 0.0f, 0.06f, kWhite);
+    AddSlopeBar(m, -0.36f, 0.36f, 0.2f, 0.34f, 0.0f, 0.06f, kWhite);
     // A plate on the hill top carries the colour and the shape mark.
     std::vector<glm::vec3> plate;
     for (int i = 0; i < 24; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / 24.0f;
-        plate.push_back({0.13f * std::cos(a), kHillHeight + 0.004f, -0.33f + 0.11f * std::sin(a)});
+        plate.push_back({0.14f * std::cos(a), kHillHeight + 0.004f, -0.33f + 0.12f * std::sin(a)});
     }
     AddFace(m, plate, kWhite, {0, 1, 0});
     return m;
@@ -238,7 +239,7 @@ Mesh PortalMesh() {
 Mesh HoleMesh() {
     Mesh m;
     // The dark opening, on the slope between the pillars.
-    AddSlopeBar(m, -0.18f, 0.18f, 0.0f, 0.22f, 0.0f, 0.01f, Rgb(26, 24, 28));
+    AddSlopeBar(m, -0.2f, 0.2f, 0.0f, 0.2f, 0.0f, 0.012f, Rgb(22, 20, 24));
     return m;
 }
 
@@ -249,7 +250,7 @@ constexpr float kPostX = -0.36f;
 Mesh RailingPostsMesh(float armY) {
     Mesh m;
     // The pivot post on a pedestal, and the rest on the far side where the closed arm lies.
-    AddPlateBox(m, {kPostX, armY}, {1, 0}, 0.085f, 0.085f, -0.2f, 0.0f, Rgb(70, 70, 78), 0.75f);
+    AddPlateBox(m, {kPostX, armY}, {1, 0}, 0.1f, 0.1f, -0.2f, 0.0f, Rgb(70, 70, 78), 0.75f);
     AddPlateBox(m, {-kPostX + 0.02f, armY}, {1, 0}, 0.035f, 0.05f, -0.15f, 0.0f, Rgb(230, 230, 230), 0.75f);
     AddPlateBox(m, {-kPostX + 0.02f, armY}, {1, 0}, 0.05f, 0.05f, -0.155f, -0.14f, Rgb(70, 70, 78), 0.75f);
     return m;
@@ -258,7 +259,7 @@ Mesh RailingPostsMesh(float armY) {
 // An arm half from x0 to x1 along local x (from the pivot), and its white stripes.
 Mesh ArmMesh(float x0, float x1) {
     Mesh m;
-    AddPlateBox(m, {(x0 + x1) * 0.5f, 0}, {1, 0}, (x1 - x0) * 0.5f, 0.04f, -0.19f, -0.155f, kWhite, 0.7f);
+    AddPlateBox(m, {(x0 + x1) * 0.5f, 0}, {1, 0}, (x1 - x0) * 0.5f, 0.055f, -0.19f, -0.15f, kWhite, 0.7f);
     return m;
 }
 
@@ -266,7 +267,7 @@ Mesh ArmStripeMesh(float x0, float x1) {
     Mesh m;
     const float band = 0.07f;
     for (float x = x0 + band * 0.5f; x + band <= x1 + 1e-4f; x += band * 2.0f)
-        AddRect(m, {x + band * 0.5f, 0}, {1, 0}, band * 0.5f, 0.04f, -0.192f, kWhite);
+        AddRect(m, {x + band * 0.5f, 0}, {1, 0}, band * 0.5f, 0.055f, -0.192f, kWhite);
     return m;
 }
 
@@ -333,7 +334,7 @@ void AddTunnel(Scene& scene, SceneObject* root, const TrackMeshes& m) {
     SceneObject* tunnel = scene.CreateObject("Tunnel", root);
     tunnel->AddComponent<platform::MeshRenderer>(
         m.portal, FindMaterial(scene, ColorMaterialPath(material::kTunnelPrefix, TrackColor::NotFixed)));
-    AddPart(scene, tunnel, "Hill", m.hill, material::kTunnelHill);
+    AddPart(scene, tunnel, "Hill", m.hill, material::kWhite);
     AddPart(scene, tunnel, "Hole", m.hole, material::kWhite);
     // The mark lies on the plate on the hill top; marks are built facing -z, so turn them to face +y.
     SceneObject* marks = AddMarks(scene, tunnel, m.tunnelMarks, {0, kHillHeight + 0.008f, -0.33f});
@@ -405,10 +406,10 @@ void RegisterTrackModels(platform::Runtime& runtime, const ModelBehaviours& beha
     shared.arm2 = Share(ArmMesh(pivotToRest * 0.5f, pivotToRest + 0.03f));
     shared.stripe1 = Share(ArmStripeMesh(0.05f, pivotToRest * 0.5f));
     shared.stripe2 = Share(ArmStripeMesh(pivotToRest * 0.5f, pivotToRest + 0.03f));
-    shared.junctionMarks = MakeMarks(0.085f);
+    shared.junctionMarks = MakeMarks(0.095f);
     shared.buttonMarks = MakeMarks(0.1f);
     shared.tunnelMarks = MakeMarks(0.075f);
-    shared.railingMarks = MakeMarks(0.072f);
+    shared.railingMarks = MakeMarks(0.088f);
 
     for (int i = 0; i < kTrackTypeCount; ++i) {
         const auto type = static_cast<TrackType>(i);

@@ -117,6 +117,12 @@ Mesh EngineShellMesh() {
     // Tender.
     AddBox(m, {0, 0.2f, (kTenderBack + kTenderFront) * 0.5f}, kX, kY,
            {0.26f, 0.13f, (kTenderFront - kTenderBack) * 0.5f}, Shade(kWhite, 0.92f));
+    // Boiler bands and the cab roof, in a darker shade of the paint.
+    for (float z : {0.0f, 0.22f, 0.5f})
+        AddFrustum(m, {0, kBoilerY, z}, kZ, kBoilerR + 0.008f, kBoilerR + 0.008f, 0.025f, 18,
+                   Shade(kWhite, 0.6f), false, false);
+    AddBox(m, {0, 0.475f, (kCabBack + kCabFront) * 0.5f}, kX, kY,
+           {0.31f, 0.022f, (kCabFront - kCabBack) * 0.5f + 0.04f}, Shade(kWhite, 0.55f));
     // Footplate running the whole length.
     AddBox(m, {0, 0.085f, (kCabBack + 0.66f) * 0.5f}, kX, kY, {0.29f, 0.022f, (0.66f - kCabBack) * 0.5f},
            Shade(kWhite, 0.55f));
@@ -126,8 +132,7 @@ Mesh EngineShellMesh() {
 Mesh EngineDetailsMesh() {
     Mesh m;
     const float cabMid = (kCabBack + kCabFront) * 0.5f;
-    // Cab roof, overhanging, and windows.
-    AddBox(m, {0, 0.475f, cabMid}, kX, kY, {0.31f, 0.022f, (kCabFront - kCabBack) * 0.5f + 0.04f}, kIron);
+    // Cab windows.
     for (float x : {-0.272f, 0.272f})
         AddBox(m, {x, 0.34f, cabMid + 0.02f}, kX, kY, {0.004f, 0.07f, 0.11f}, kWindow);
     // Smoke-box front, chimney, steam dome, lamp.
