@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ReplayRun.h"
-#include "ReplayScript.h"
+#include "gameplay/input/ReplayScript.h"
 
 namespace quillo::tools {
 

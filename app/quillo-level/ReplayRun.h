@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ReplayScript.h"
+#include "gameplay/input/ReplayScript.h"
 #include "economy/cfgLevelData.h"
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/TrackColor.h"

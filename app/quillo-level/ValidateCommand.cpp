@@ -6,7 +6,7 @@
 
 #include "ReplayCommand.h"
 #include "ReplayRun.h"
-#include "ReplayScript.h"
+#include "gameplay/input/ReplayScript.h"
 #include "economy/ConfigManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"

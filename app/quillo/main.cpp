@@ -1,65 +1,66 @@
-// Quillo, the game. Until the window lands this starts the headless runtime on the real clock and
-// runs its frame loop at 60 frames per second.
+// Quillo, the game.
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "util/GameContext.h"
+#include "GameApp.h"
 
 namespace {
 
 void PrintHelp() {
     std::puts(
-        "usage: quillo [--frames N] [--data-dir DIR]\n"
-        "  --frames N      run N frames, then exit (default: run until interrupted)\n"
-        "  --data-dir DIR  keep the player's data in DIR instead of the user's data folder");
+        "usage: quillo [options]\n"
+        "  --level N          open fixed level N (default: the first level)\n"
+        "  --autoplay         play the level's reference solution with the mouse; exit 0 when won, 1 when "
+        "not\n"
+        "  --screenshot FILE  render, write a PNG to FILE and exit (offscreen when there is no display)\n"
+        "  --frames N         run N frames, then exit (with --screenshot: the frames before the picture)\n"
+        "  --size WxH         window size in pixels (default 540x960)\n"
+        "  --data-dir DIR     keep the player's data (save store and local files) in DIR\n"
+        "  --help             this text\n"
+        "keys: Space starts the run, R restarts the level, F12 saves a screenshot in the data folder,\n"
+        "      Escape quits");
+}
+
+bool ParseInt(const char* text, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!end || *end != '\0' || value < -1 || value > 1000000) return false;
+    out = static_cast<int>(value);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    long frames = -1;
-    quillo::platform::RuntimeOptions options;
+    quillo::GameAppOptions options;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
-        } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
-            frames = std::strtol(argv[++i], nullptr, 10);
-        } else if (!std::strcmp(argv[i], "--data-dir") && i + 1 < argc) {
+        } else if (arg == "--level" && hasValue && ParseInt(argv[i + 1], options.level) &&
+                   options.level > 0) {
+            ++i;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--screenshot" && hasValue) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--frames" && hasValue && ParseInt(argv[i + 1], options.frames)) {
+            ++i;
+        } else if (arg == "--size" && hasValue &&
+                   std::sscanf(argv[i + 1], "%dx%d", &options.width, &options.height) == 2 &&
+                   options.width > 0 && options.height > 0) {
+            ++i;
+        } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = argv[++i];
         } else {
-            std::fprintf(stderr, "quillo: unknown argument %s\n", argv[i]);
-            PrintHelp();
+            std::fprintf(stderr, "quillo: bad or incomplete argument: %s (see --help)\n", arg.c_str());
             return 2;
         }
     }
-
-    quillo::GameContext context(std::make_unique<quillo::platform::Runtime>(
-        std::make_unique<quillo::platform::RealClock>(), options));
-    auto& runtime = context.Runtime();
-    quillo::platform::Log::Info("Quillo " + runtime.resources().appVersion() +
-                                ": no window yet, running the headless runtime (data: " +
-                                runtime.resources().PersistentPath("") + ")");
-
-    using clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration<double>(quillo::platform::Runtime::kFixedStep);
-    auto next = clock::now();
-    double last = runtime.clock().RealtimeSinceStartup();
-    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-        const double now = runtime.clock().RealtimeSinceStartup();
-        runtime.Step(now - last);
-        last = now;
-        next += std::chrono::duration_cast<clock::duration>(step);
-        std::this_thread::sleep_until(next);
-    }
-    quillo::platform::Log::Info("Quillo stopped after " + std::to_string(runtime.time().frameCount) +
-                                " frames");
-    return 0;
+    return quillo::RunGame(options);
 }

@@ -1,4 +1,4 @@
-#include "ReplayScript.h"
+#include "gameplay/input/ReplayScript.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -6,7 +6,7 @@
 
 #include "platform/FileSystem.h"
 
-namespace quillo::tools {
+namespace quillo {
 
 namespace {
 
@@ -139,4 +139,4 @@ ScriptResult ReadReplayScript(const std::string& path) {
     return ParseReplayScript(*text, path, platform::fs::Parent(path));
 }
 
-}  // namespace quillo::tools
+}  // namespace quillo

@@ -1,7 +1,7 @@
 #pragma once
 // A replay script: which level to play, the extra-track props in the bag, and the player's actions in
-// order (tool buttons, drags, taps, the start button). The replay tool and the level validator read
-// them; the reference solutions under assets/Solutions are such scripts.
+// order (tool buttons, drags, taps, the start button). The replay tool, the level validator and the
+// game's autoplay read them; the reference solutions under assets/Solutions are such scripts.
 //
 //     {"map": "Level01.json", "railNum": 5, "starRating": [5, 4, 3],
 //      "actions": [{"drag": [[2, 0], [2, 1], [2, 2]]}, {"start": true}]}
@@ -19,7 +19,7 @@
 
 #include "gameplay/input/PlayerAction.h"
 
-namespace quillo::tools {
+namespace quillo {
 
 struct ReplayScript {
     enum class Source { FixedLevel, EndlessLevel, Map };
@@ -45,4 +45,4 @@ ScriptResult ParseReplayScript(std::string_view text, std::string_view name, con
 // Reads and parses a script file.
 ScriptResult ReadReplayScript(const std::string& path);
 
-}  // namespace quillo::tools
+}  // namespace quillo

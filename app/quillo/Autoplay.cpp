@@ -1,0 +1,76 @@
+#include "Autoplay.h"
+
+#include "gameplay/core/GameManager.h"
+
+namespace quillo {
+namespace {
+// Frames between two mouse events: enough for the input phase to see each on its own frame.
+constexpr int kEventGap = 2;
+// Pause after a drag or tap so each gesture ends before the next begins.
+constexpr int kGestureGap = 4;
+// Screen pixels between interpolated motion events along a drag.
+constexpr float kMotionStep = 12.0f;
+}  // namespace
+
+Autoplay::Autoplay(std::vector<PlayerAction> actions, std::function<glm::vec2(Vec2i)> cellToScreen)
+    : _cellToScreen(std::move(cellToScreen)) {
+    _steps.push_back({10, nullptr});  // let the board settle on screen first
+    for (const auto& action : actions)
+        Plan(action);
+}
+
+void Autoplay::Plan(const PlayerAction& action) {
+    using Kind = MouseEvent::Kind;
+    auto mouse = [this](Kind kind, Vec2i cell) {
+        return [this, kind, cell](GameManager&, const MouseSink& sink) { sink({kind, _cellToScreen(cell)}); };
+    };
+    switch (action.kind) {
+        case PlayerAction::Kind::Mode:
+            _steps.push_back({kGestureGap, [this, mode = action.mode](GameManager& game, const MouseSink&) {
+                                  const ActionResult r = PressToolButton(mode, game);
+                                  if (!r.applied) _refused.push_back("mode: " + r.why);
+                              }});
+            break;
+        case PlayerAction::Kind::Start:
+            _steps.push_back({kGestureGap, [this](GameManager& game, const MouseSink&) {
+                                  const ActionResult r = PressStartButton(game);
+                                  if (!r.applied) _refused.push_back("start: " + r.why);
+                              }});
+            break;
+        case PlayerAction::Kind::Tap:
+            _steps.push_back({kGestureGap, mouse(Kind::Down, action.cells.front())});
+            _steps.push_back({kEventGap, mouse(Kind::Up, action.cells.front())});
+            break;
+        case PlayerAction::Kind::Drag: {
+            const auto& cells = action.cells;
+            _steps.push_back({kGestureGap, mouse(Kind::Down, cells.front())});
+            for (size_t i = 1; i < cells.size(); ++i) {
+                // Move in small steps, as a hand would, so no cell in between is skipped.
+                const Vec2i from = cells[i - 1], to = cells[i];
+                _steps.push_back({kEventGap, [this, from, to](GameManager&, const MouseSink& sink) {
+                                      const glm::vec2 a = _cellToScreen(from), b = _cellToScreen(to);
+                                      const float length = glm::length(b - a);
+                                      const int n = std::max(1, static_cast<int>(length / kMotionStep));
+                                      for (int k = 1; k <= n; ++k)
+                                          sink({Kind::Move, a + (b - a) * (static_cast<float>(k) / n)});
+                                  }});
+            }
+            _steps.push_back({kEventGap, mouse(Kind::Up, cells.back())});
+            break;
+        }
+    }
+}
+
+void Autoplay::Frame(GameManager& game, const MouseSink& mouse) {
+    if (_steps.empty()) return;
+    Step& step = _steps.front();
+    if (step.waitFrames > 0) {
+        --step.waitFrames;
+        return;
+    }
+    auto run = std::move(step.run);
+    _steps.pop_front();
+    if (run) run(game, mouse);
+}
+
+}  // namespace quillo

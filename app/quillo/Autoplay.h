@@ -1,0 +1,51 @@
+#pragma once
+// Plays a level's reference solution through the real input chain: every drag and tap becomes mouse
+// events posted into the window system's queue at the screen positions of the cells, so the window,
+// the camera ray, the gesture and the game controller all run as they do for a person. Tool-mode changes
+// and the start press go to the game controller directly, as the tool buttons of the game screen
+// would send them.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "gameplay/core/Vectors.h"
+#include "gameplay/input/PlayerAction.h"
+
+namespace quillo {
+
+class GameManager;
+
+class Autoplay {
+public:
+    // cellToScreen gives the screen pixel (y down) of a board cell's centre.
+    Autoplay(std::vector<PlayerAction> actions, std::function<glm::vec2(Vec2i)> cellToScreen);
+
+    struct MouseEvent {
+        enum class Kind { Move, Down, Up } kind;
+        glm::vec2 position;
+    };
+    using MouseSink = std::function<void(const MouseEvent&)>;
+
+    // One frame: posts the mouse events due now, or applies a mode change or start press.
+    void Frame(GameManager& game, const MouseSink& mouse);
+    bool finished() const { return _steps.empty(); }
+    // Actions the game refused, one line each.
+    const std::vector<std::string>& refused() const { return _refused; }
+
+private:
+    struct Step {
+        int waitFrames = 0;  // frames to wait before this step
+        std::function<void(GameManager&, const MouseSink&)> run;
+    };
+    void Plan(const PlayerAction& action);
+
+    std::function<glm::vec2(Vec2i)> _cellToScreen;
+    std::deque<Step> _steps;
+    std::vector<std::string> _refused;
+};
+
+}  // namespace quillo

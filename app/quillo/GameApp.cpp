@@ -1,0 +1,218 @@
+#include "GameApp.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "Autoplay.h"
+#include "datacenter/DataManager.h"
+#include "economy/ConfigManager.h"
+#include "economy/DB.h"
+#include "gameplay/core/BoardSpace.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/Level.h"
+#include "gameplay/core/NodeTrain.h"
+#include "gameplay/core/StoredGameRecords.h"
+#include "gameplay/input/MouseTouchListening.h"
+#include "gameplay/input/PlayerAction.h"
+#include "gameplay/input/ReplayScript.h"
+#include "gameplay/tutorial/GuidanceManager.h"
+#include "gameplay/view/CameraMgr.h"
+#include "gameplay/view/FogMgr.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/app/AppHost.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/UIRoot.h"
+#include "progression/LevelManager.h"
+#include "screens/GameSceneSetup.h"
+#include "util/GameContext.h"
+
+namespace quillo {
+namespace {
+
+using platform::HostKey;
+using platform::Log;
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (display && *display) || (wayland && *wayland) || (driver && *driver);
+}
+
+bool AnyCarMoving(const Level& level) {
+    for (const auto& car : level.TrainBoxs())
+        if (car && car->TrainBoxState == TrainBoxState::Moving) return true;
+    return false;
+}
+
+std::string TimeStampText() {
+    char text[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// The reference solution of the level being played, as actions.
+std::optional<std::vector<PlayerAction>> LoadSolution(platform::Runtime& runtime, int level) {
+    const std::optional<cfgLevelData> config = LevelManager::Instance().GetLevelInfo(level, true);
+    if (!config) {
+        Log::Error("autoplay: level " + std::to_string(level) + " has no configuration");
+        return std::nullopt;
+    }
+    const std::string path = runtime.resources().assetsDir() + "/Solutions/" + config->LevelShape + ".json";
+    ScriptResult result = ReadReplayScript(path);
+    if (!result.script) {
+        Log::Error("autoplay: " + result.error);
+        return std::nullopt;
+    }
+    return result.script->actions;
+}
+
+}  // namespace
+
+int RunGame(const GameAppOptions& options) {
+    // Autoplay and screenshots run on the fixed 1/60 s step, so they give the same run every time; the
+    // wall clock still starts at the real time so the player's dates stay right.
+    const bool fixedStep = options.autoplay || !options.screenshot.empty();
+    platform::RuntimeOptions runtimeOptions;
+    if (options.dataDir) runtimeOptions.dataDir = *options.dataDir;
+    std::unique_ptr<platform::Clock> clock;
+    if (fixedStep)
+        clock = std::make_unique<platform::ManualClock>(platform::RealClock().UnixMillis());
+    else
+        clock = std::make_unique<platform::RealClock>();
+    GameContext context(std::make_unique<platform::Runtime>(std::move(clock), runtimeOptions));
+    platform::Runtime& runtime = context.Runtime();
+
+    // Tables, then the player's data.
+    if (!ConfigManager::Initialize()) {
+        for (const auto& problem : ConfigManager::Problems())
+            Log::Error(problem);
+    }
+    DB::Init();
+    DataManager::I().LoadData();
+    UseStoredGameRecords();
+    GuidanceManager::Install();
+    InstallBoardPlay(runtime);
+
+    platform::Scene& scene = runtime.scene();
+    auto& ui = platform::ui::UIRoot::Get(scene);
+    if (auto font = platform::ui::TtfFontMetrics::Open(platform::ui::TtfFontMetrics::DefaultFontPath()))
+        ui.SetFontMetrics(std::move(font));
+
+    platform::AppHostOptions hostOptions;
+    hostOptions.width = options.width;
+    hostOptions.height = options.height;
+    hostOptions.offscreen = !options.screenshot.empty() && !HasDisplay();
+    platform::AppHost host(runtime, hostOptions);
+    if (!host.Open()) {
+        Log::Error("quillo: no window could be opened (set SDL_VIDEODRIVER=offscreen or use --screenshot)");
+        return 1;
+    }
+    host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
+
+    // The game scene with the level's board.
+    GameRoots roots = CreateGameSceneRoots(scene);
+    platform::Camera& camera = GameCamera(scene);
+    roots.controlAreaRoot->AddComponent<MouseTouchListening>();
+    GameManager& game = GameManager::Instance();
+    game.Init(roots);
+    auto openLevel = [&](bool restart) -> bool {
+        const std::optional<std::string> error =
+            restart ? game.ResetGame(false) : game.InitGame(options.level, true, false);
+        if (error) {
+            // The level does not start; the player's data is untouched.
+            Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
+            return false;
+        }
+        if (auto* mgr = camera.sceneObject().GetComponent<CameraMgr>()) mgr->Init();
+        if (auto* fog = camera.sceneObject().GetComponent<FogMgr>()) fog->Init();
+        FrameBoard(camera, roots, *game.Level(), host.screenSize());
+        return true;
+    };
+    if (!openLevel(false)) return 1;
+
+    host.onKey = [&](HostKey key) {
+        switch (key) {
+            case HostKey::Space: {
+                const ActionResult r = PressStartButton(game);
+                if (!r.applied) Log::Info("start refused: " + r.why);
+                break;
+            }
+            case HostKey::R:
+                openLevel(true);
+                break;
+            case HostKey::Escape:
+                host.RequestQuit();
+                break;
+            case HostKey::F12:
+                host.SaveScreenshot(
+                    runtime.resources().PersistentPath("screenshots/quillo-" + TimeStampText() + ".png"));
+                break;
+            default:
+                break;
+        }
+    };
+
+    if (options.autoplay) {
+        auto actions = LoadSolution(runtime, options.level);
+        if (!actions) return 1;
+        Autoplay autoplay(std::move(*actions), [&](Vec2i cell) {
+            const Level& level = *game.Level();
+            const BoardSpace space = BoardSpace::ForMap(level.MapSize().x, level.MapSize().y);
+            const glm::vec3 world = roots.elementRoot->TransformPoint(space.GetPositionLocal(cell));
+            const glm::vec3 screen = camera.WorldToScreenPoint(world, host.screenSize());
+            return glm::vec2(screen.x, screen.y);
+        });
+        const auto sink = [&](const Autoplay::MouseEvent& e) {
+            using Kind = Autoplay::MouseEvent::Kind;
+            if (e.kind == Kind::Move)
+                host.PostMouseMotion(e.position, true);
+            else
+                host.PostMouseButton(e.position, e.kind == Kind::Down);
+        };
+        // Two simulated minutes are far more than any shipped level needs.
+        const int limit = options.frames > 0 ? options.frames : 120 * 60;
+        int frame = 0;
+        while (frame < limit && host.Frame(true)) {
+            ++frame;
+            autoplay.Frame(game, sink);
+            if (autoplay.finished() && game.IsMoveing() && !AnyCarMoving(*game.Level())) break;
+            if (game.Status() == OperatingStatus::Win) break;
+        }
+        // Let the victory bookkeeping and the last frames settle, then report.
+        for (int i = 0; i < 30 && host.Frame(true); ++i) {
+        }
+        for (const auto& line : autoplay.refused())
+            Log::Warning("autoplay refused " + line);
+        const bool won = game.Status() == OperatingStatus::Win;
+        if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
+        Log::Info(std::string("autoplay: level ") + std::to_string(options.level) +
+                  (won ? " won" : " not won") + " after " + std::to_string(frame) + " frames");
+        DataManager::OnApplicationPause(true);  // a checkpoint of the store, as when the app goes away
+        return won ? 0 : 1;
+    }
+
+    if (!options.screenshot.empty()) {
+        const int frames = options.frames > 0 ? options.frames : 2;
+        for (int i = 0; i < frames && host.Frame(true); ++i) {
+        }
+        return host.SaveScreenshot(options.screenshot) ? 0 : 1;
+    }
+
+    if (options.frames >= 0) {
+        for (int i = 0; i < options.frames && host.Frame(); ++i) {
+        }
+    } else {
+        host.Run();
+    }
+    DataManager::OnApplicationPause(true);
+    return 0;
+}
+
+}  // namespace quillo

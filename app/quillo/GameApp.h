@@ -1,0 +1,24 @@
+#pragma once
+// The game program: the context on the real (or, for autoplay and screenshots, a fixed-step) clock, the
+// player's data and tables loaded, the game scene with its board, and the window's keys.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quillo {
+
+struct GameAppOptions {
+    int level = 1;           // fixed level to open
+    bool autoplay = false;   // play the level's reference solution with mouse events
+    std::string screenshot;  // write a PNG after `frames` frames, then exit
+    int frames = -1;         // frames to run (-1: until closed)
+    std::optional<std::string> dataDir;
+    int width = 540;
+    int height = 960;
+};
+
+// Runs the game; returns the process exit code.
+int RunGame(const GameAppOptions& options);
+
+}  // namespace quillo

@@ -1,0 +1,112 @@
+#include "screens/GameSceneSetup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "gameplay/core/Level.h"
+#include "gameplay/motion/MotionSetup.h"
+#include "gameplay/motion/NodeTrainView.h"
+#include "gameplay/view/CameraMgr.h"
+#include "gameplay/view/FogMgr.h"
+#include "gameplay/view/LevelView.h"
+#include "gameplay/view/models/GameModels.h"
+#include "platform/Runtime.h"
+#include "platform/render/Camera.h"
+#include "util/GameContext.h"
+
+namespace quillo {
+namespace {
+
+// The board view as the game controller drives it, with the movement's car views.
+class BoardView final : public ILevelView {
+public:
+    explicit BoardView(Level& level) : _view(level, &NodeTrainView::Make) {}
+    void LoadView(const GameRoots& r) override {
+        _view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
+                       r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
+    }
+    void LoadNode(NodeBase& node) override { _view.LoadNode(node); }
+    void UnloadView() override { _view.UnloadView(); }
+    Vec2i GetIndex(Vec2 world) const override { return _view.GetIndex(world); }
+
+private:
+    LevelView _view;
+};
+
+struct BoardViewBuilder final : IGameViewBuilder {
+    std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
+        return std::make_unique<BoardView>(level);
+    }
+};
+
+constexpr float kFieldOfView = 50.0f;
+constexpr float kTiltDegrees = 18.0f;  // away from looking straight at the board
+constexpr float kMargin = 0.9f;        // cells of scenery kept in view around the board
+
+}  // namespace
+
+void InstallBoardPlay(platform::Runtime& runtime) {
+    RegisterGameModels(runtime, MotionModelBehaviours());
+    InstallTrainMotion();
+    GameServices::Get().viewBuilder = &GameContext::Current().Get<BoardViewBuilder>();
+}
+
+GameRoots CreateGameSceneRoots(platform::Scene& scene) {
+    platform::SceneObject* game = scene.CreateObject("GameScene");
+    GameRoots roots;
+    roots.mapRoot = scene.CreateObject("MapRoot", game);
+    roots.controlAreaRoot = scene.CreateObject("ControlAreaRoot", roots.mapRoot.Get());
+    roots.elementRoot = scene.CreateObject("ElementRoot", roots.mapRoot.Get());
+    roots.trackRoot = scene.CreateObject("TrackRoot", roots.mapRoot.Get());
+    roots.sceneElementRoot = scene.CreateObject("SceneElementRoot", game);
+    roots.scenePriceRoot = scene.CreateObject("ScenePriceRoot", game);
+    return roots;
+}
+
+platform::Camera& GameCamera(platform::Scene& scene) {
+    if (platform::Camera* existing = platform::Camera::Main(scene)) return *existing;
+    platform::SceneObject* object = scene.CreateObject("Main Camera");
+    auto* camera = object->AddComponent<platform::Camera>();
+    camera->fieldOfView = kFieldOfView;
+    camera->nearClip = 0.3f;
+    camera->farClip = 100.0f;
+    object->AddComponent<CameraMgr>()->backgroundColor = {0.16f, 0.2f, 0.16f, 1.0f};
+    object->AddComponent<FogMgr>()->fogColor = {0.16f, 0.2f, 0.16f, 1.0f};
+    return *camera;
+}
+
+void FrameBoard(platform::Camera& camera, const GameRoots& roots, const Level& level, glm::vec2 screen) {
+    platform::SceneObject* area = roots.controlAreaRoot.Get();
+    if (!area) return;
+    // The board's cells in world space: the control area holds one tile per cell.
+    const Vec2i size = level.MapSize();
+    const float halfW = static_cast<float>(size.x) * 0.5f + kMargin;
+    const float halfH = static_cast<float>(size.y) * 0.5f + kMargin;
+    glm::vec3 centre(0.0f);
+    if (area->ChildCount() > 0) {
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (size_t i = 0; i < area->ChildCount(); ++i) {
+            const glm::vec3 p = area->Child(i)->position();
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        centre = (lo + hi) * 0.5f;
+        centre.z = 0.0f;
+    }
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 9.0f / 16.0f;
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    // Distance at which the board's width and height both fit; the tilt foreshortens the height a little,
+    // which the margin absorbs.
+    const float distance = std::max(halfH / tanHalf, halfW / (tanHalf * aspect));
+    const float tilt = glm::radians(kTiltDegrees);
+    const glm::vec3 forward(0.0f, std::sin(tilt), std::cos(tilt));
+    platform::SceneObject& object = camera.sceneObject();
+    object.SetPosition(centre - forward * distance);
+    object.SetEulerAngles({-kTiltDegrees, 0.0f, 0.0f});
+}
+
+}  // namespace quillo
