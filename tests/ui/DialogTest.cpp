@@ -219,8 +219,9 @@ TEST_F(DialogTest, TheToastRiseAddsToOtherMovement) {
     RunFor(0.2);
     // Something else moves the panel sideways and down while it rises.
     panel->SetLocalPosition(panel->localPosition() + glm::vec3(30.0f, -50.0f, 0.0f));
+    const Ref<DialogBase> ref(toast);
     float top = y0;
-    for (int frame = 0; frame < 40 && toast->IsAlive(); ++frame) {
+    for (int frame = 0; frame < 40 && ref; ++frame) {
         top = panel->localPosition().y;
         Step();
     }
