@@ -1,0 +1,270 @@
+// Cost of car movement through the whole game: the game controller, the board view with its piece,
+// car and engine models, the cars' runs, contacts and the engine, stepped headless at 1/60 s.
+//
+// BM_FullRunLargestLevel plays the largest shipped level (most cells) with its reference solution from
+// the start button until no car moves; x_realtime is how many times faster than real time that
+// simulates. BM_FrameAllCarsMoving is one frame while every car is moving: on that level, and on a
+// ring of pieces with 16 cars going round for ever.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datacenter/PlayerPrefsOperator.h"
+#include "economy/ConfigManager.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameServices.h"
+#include "gameplay/core/Level.h"
+#include "gameplay/core/NodeTrain.h"
+#include "gameplay/core/ReadLevelData.h"
+#include "gameplay/input/BoardGesture.h"
+#include "gameplay/input/PlayerAction.h"
+#include "gameplay/motion/MotionSetup.h"
+#include "gameplay/motion/NodeTrainView.h"
+#include "gameplay/view/LevelView.h"
+#include "gameplay/view/models/GameModels.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/prefs/PrefsStore.h"
+#include "util/GameContext.h"
+
+namespace quillo {
+namespace {
+
+class BoardView : public ILevelView {
+public:
+    explicit BoardView(Level& level) : _view(level, &NodeTrainView::Make) {}
+    void LoadView(const GameRoots& r) override {
+        _view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
+                       r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
+    }
+    void LoadNode(NodeBase& node) override { _view.LoadNode(node); }
+    void UnloadView() override { _view.UnloadView(); }
+    Vec2i GetIndex(Vec2 world) const override { return _view.GetIndex(world); }
+
+private:
+    LevelView _view;
+};
+
+struct BoardViews : IGameViewBuilder {
+    std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
+        return std::make_unique<BoardView>(level);
+    }
+};
+
+// The largest shipped level, its map and the actions of its reference solution.
+struct ShippedRun {
+    cfgLevelData config;
+    MapInfo map;
+    std::vector<PlayerAction> actions;
+    std::string error;
+
+    ShippedRun() {
+        GameContext context(platform::Runtime::CreateHeadless());
+        if (!ConfigManager::Initialize()) {
+            error = "the shipped tables did not load";
+            return;
+        }
+        int largest = 0;
+        for (const auto& row : ConfigManager::cfgLevelData()) {
+            auto text = ReadLevelData::LoadText(ReadLevelData::LevelMapPath(row.LevelShape));
+            if (!text) continue;
+            auto parsed = ReadLevelData::ParseLevelMap(*text, row.LevelShape);
+            if (parsed && parsed->MapX * parsed->MapY > largest) {
+                largest = parsed->MapX * parsed->MapY;
+                config = row;
+                map = parsed.value();
+            }
+        }
+        const std::string path = platform::fs::Join(context.Runtime().resources().assetsDir(),
+                                                    "Solutions/" + config.LevelShape + ".json");
+        const auto text = platform::fs::ReadText(path);
+        const auto script = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (largest == 0 || !script.is_object() || !script.contains("actions")) {
+            error = "no level map or no reference solution " + path;
+            return;
+        }
+        auto cell = [](const nlohmann::json& c) { return Vec2i{c[0].get<int>(), c[1].get<int>()}; };
+        for (const auto& action : script["actions"]) {
+            if (action.contains("drag")) {
+                std::vector<Vec2i> path;
+                for (const auto& c : action["drag"])
+                    path.push_back(cell(c));
+                actions.push_back(PlayerAction::DragPath(std::move(path)));
+            } else if (action.contains("tap")) {
+                actions.push_back(PlayerAction::TapAt(cell(action["tap"])));
+            } else if (action.contains("start")) {
+                actions.push_back(PlayerAction::StartRun());
+            }
+        }
+    }
+};
+
+// A headless game with the board view and the movement wired in.
+struct Game {
+    MemoryPlayerRecords records;
+    BoardViews views;
+    GameContext context{platform::Runtime::CreateHeadless()};
+    GameManager* game = nullptr;
+    std::optional<BoardGesture> gesture;
+
+    Game() {
+        platform::Log::SetConsole(false);
+        PlayerPrefsOperator::UseStore(platform::PrefsStore::OpenInMemory());
+        GameServices& services = GameServices::Get();
+        services.viewBuilder = &views;
+        services.records = &records;
+        InstallTrainMotion();
+        RegisterGameModels(context.Runtime(), MotionModelBehaviours());
+        platform::Scene& scene = context.Runtime().scene();
+        GameRoots roots;
+        roots.mapRoot = scene.CreateObject("MapRoot");
+        roots.controlAreaRoot = scene.CreateObject("ControlAreaRoot", roots.mapRoot.Get());
+        roots.elementRoot = scene.CreateObject("ElementRoot", roots.mapRoot.Get());
+        roots.trackRoot = scene.CreateObject("TrackRoot", roots.mapRoot.Get());
+        roots.sceneElementRoot = scene.CreateObject("SceneElementRoot");
+        roots.scenePriceRoot = scene.CreateObject("ScenePriceRoot");
+        game = &GameManager::Instance();
+        game->Init(roots);
+        gesture.emplace(game);
+    }
+
+    bool Play(const cfgLevelData& config, const MapInfo& map, const std::vector<PlayerAction>& actions) {
+        SceneInfo scene;
+        scene.MapX = map.MapX + 6;
+        scene.MapY = map.MapY + 6;
+        scene.mapIndex = {scene.MapX / 2, scene.MapY / 2};
+        if (game->InitGameWithMap(config, map, scene, true, false)) return false;
+        for (const PlayerAction& action : actions)
+            ApplyPlayerAction(action, *gesture, *game);
+        return game->IsMoveing();
+    }
+
+    int CarsMoving() const {
+        int n = 0;
+        for (const auto& car : game->Level()->TrainBoxs())
+            n += car->TrainBoxState == TrainBoxState::Moving ? 1 : 0;
+        return n;
+    }
+    bool AllCarsMoving() const { return CarsMoving() == static_cast<int>(game->Level()->TrainBoxs().size()); }
+};
+
+void BM_FullRunLargestLevel(benchmark::State& state) {
+    const ShippedRun shipped;
+    if (!shipped.error.empty()) {
+        state.SkipWithError(shipped.error.c_str());
+        return;
+    }
+    double simulated = 0.0;
+    bool won = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        if (!game->Play(shipped.config, shipped.map, shipped.actions)) {
+            state.SkipWithError("the reference solution did not start the run");
+            return;
+        }
+        platform::Runtime& runtime = game->context.Runtime();
+        state.ResumeTiming();
+        int frames = 0;
+        while (game->CarsMoving() > 0 && frames < 120 * 60) {
+            runtime.Step();
+            ++frames;
+        }
+        state.PauseTiming();
+        won = won && game->game->Status() == OperatingStatus::Win;
+        simulated += frames * platform::Runtime::kFixedStep;
+        game.reset();
+        state.ResumeTiming();
+    }
+    if (!won) state.SkipWithError("the reference solution did not win");
+    state.SetLabel(shipped.config.LevelShape);
+    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FullRunLargestLevel)->Unit(benchmark::kMillisecond);
+
+void BM_FrameAllCarsMoving_LargestLevel(benchmark::State& state) {
+    const ShippedRun shipped;
+    if (!shipped.error.empty()) {
+        state.SkipWithError(shipped.error.c_str());
+        return;
+    }
+    Game game;
+    platform::Runtime& runtime = game.context.Runtime();
+    game.Play(shipped.config, shipped.map, shipped.actions);
+    for (auto _ : state) {
+        if (!game.AllCarsMoving()) {
+            state.PauseTiming();
+            game.Play(shipped.config, shipped.map, shipped.actions);
+            state.ResumeTiming();
+        }
+        runtime.Step();
+    }
+    state.SetLabel(shipped.config.LevelShape + ", " + std::to_string(game.game->Level()->TrainBoxs().size()) +
+                   " cars");
+}
+BENCHMARK(BM_FrameAllCarsMoving_LargestLevel)->Unit(benchmark::kMicrosecond);
+
+// A ring of fixed pieces round the edge of a 10 x 10 board, clockwise, with a car on every other
+// straight: 16 cars that go round for ever without touching. The exit lies above the ring, unjoined.
+MapInfo RingMap() {
+    MapInfo map;
+    map.MapX = 10;
+    map.MapY = 11;
+    map.ExitX = 4;
+    map.ExitY = 10;
+    auto piece = [&](int x, int y, TrackType type) {
+        TracksInMap t;
+        t.Position = {x, y};
+        t.TrackType = type;
+        map.TracksInMap.push_back(t);
+    };
+    auto car = [&](int x, int y, Direction d) {
+        map.TrainsInMap.push_back({{x, y}, d, static_cast<std::int32_t>(map.TrainsInMap.size())});
+    };
+    piece(0, 0, TrackType::RotateR_U);
+    piece(0, 9, TrackType::RotateR_D);
+    piece(9, 9, TrackType::RotateL_D);
+    piece(9, 0, TrackType::RotateL_U);
+    for (int i = 1; i <= 8; ++i) {
+        piece(0, i, TrackType::VerticalTrack);
+        piece(i, 9, TrackType::HorizontalTrack);
+        piece(9, i, TrackType::VerticalTrack);
+        piece(i, 0, TrackType::HorizontalTrack);
+        if (i % 2 == 1) {
+            car(0, i, Direction::Up);
+            car(i + 1, 9, Direction::Right);
+            car(9, 9 - i - 1 + 1, Direction::Down);
+            car(9 - i, 0, Direction::Left);
+        }
+    }
+    piece(4, 10, TrackType::VerticalTrack);
+    return map;
+}
+
+void BM_FrameAllCarsMoving_Ring16(benchmark::State& state) {
+    Game game;
+    platform::Runtime& runtime = game.context.Runtime();
+    cfgLevelData config;
+    config.Id = 1;
+    config.RailNum = 0;
+    config.StarRating = {0, 0, 0};
+    if (!game.Play(config, RingMap(), {PlayerAction::StartRun()})) {
+        state.SkipWithError("the ring did not load");
+        return;
+    }
+    runtime.RunFrames(60);  // under way
+    for (auto _ : state)
+        runtime.Step();
+    if (!game.AllCarsMoving()) state.SkipWithError("a car stopped on the ring");
+    state.SetLabel(std::to_string(game.CarsMoving()) + " cars moving");
+}
+BENCHMARK(BM_FrameAllCarsMoving_Ring16)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quillo
