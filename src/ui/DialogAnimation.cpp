@@ -1,5 +1,6 @@
 #include "ui/DialogAnimation.h"
 
+#include "platform/ui/RectTransform.h"
 #include "ui/DialogBase.h"
 #include "ui/detail/UITweens.h"
 
@@ -8,6 +9,7 @@ namespace quillo {
 using platform::SceneObject;
 using platform::Sequence;
 using platform::ui::CanvasGroup;
+using platform::ui::RectTransform;
 
 namespace {
 
@@ -30,7 +32,20 @@ void FadeThen(DialogBase* dialog, const void* owner, float alpha, float duration
 
 void DialogOrdinaryAnimation::Init(DialogBase* dialog) {
     _dialog = dialog;
-    if (dialog && dialog->root) _originalPosition = dialog->root->localPosition();
+    SceneObject* root = dialog ? dialog->root.Get() : nullptr;
+    if (!root) return;
+    _originalPosition = root->localPosition();
+    if (auto* rect = root->GetComponent<RectTransform>()) {
+        _hasRect = true;
+        _originalAnchored = rect->anchoredPosition();
+    }
+}
+
+float DialogOrdinaryAnimation::RestingY(SceneObject& root) const {
+    auto* rect = _hasRect ? root.GetComponent<RectTransform>() : nullptr;
+    if (!rect) return _originalPosition.y;
+    rect->SyncChain();
+    return _originalAnchored.y + (root.localPosition().y - rect->anchoredPosition().y);
 }
 
 void DialogOrdinaryAnimation::Open(Action callback) {
@@ -40,8 +55,8 @@ void DialogOrdinaryAnimation::Open(Action callback) {
         ActionExtend::InvokeSafe(callback);
         return;
     }
+    const float y0 = RestingY(*root);
     const float x = root->localPosition().x;
-    const float y0 = _originalPosition.y;
     root->SetLocalPosition({x, y0 + kDrop, 0.0f});
     auto& tweens = detail::Tweens();
     tweens.KillTarget(this);
@@ -60,8 +75,8 @@ void DialogOrdinaryAnimation::Close(Action callback) {
         ActionExtend::InvokeSafe(callback);
         return;
     }
+    const float y0 = RestingY(*root);
     const float x = root->localPosition().x;
-    const float y0 = _originalPosition.y;
     root->SetLocalPosition({x, y0, 0.0f});
     auto& tweens = detail::Tweens();
     tweens.KillTarget(this);

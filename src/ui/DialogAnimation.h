@@ -7,6 +7,7 @@
 //   dialog on its own.
 // Every animation finishes by running its callback; a callback whose owner is gone is skipped.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/Component.h"
@@ -48,8 +49,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The panel's resting height now. A panel with a rect keeps its anchored position when its parent's
+    // rect changes (the dialog is parented after Init; the window may be resized), so its resting local
+    // height follows the parent's.
+    float RestingY(platform::SceneObject& root) const;
+
     platform::Ref<DialogBase> _dialog;
     glm::vec3 _originalPosition{0.0f};
+    glm::vec2 _originalAnchored{0.0f};
+    bool _hasRect = false;
 };
 
 class DialogGradualChangeAnimation : public DialogAnimation {

@@ -107,6 +107,28 @@ TEST_F(DialogTest, OpeningWithARootDropsThePanelInWithoutInputUntilItSettles) {
     EXPECT_EQ(calls, (std::vector<std::string>{"caller", "stored", "stored"}));
 }
 
+TEST_F(DialogTest, APanelAnchoredToAnEdgeSettlesWhereItsTemplatePutsIt) {
+    runtime().resources().RegisterTemplate("Test/TopPanel", [](platform::Scene& scene, SceneObject* parent) {
+        SceneObject* self = scene.CreateObject("x", parent);
+        self->AddComponent<RectTransform>()->Stretch();
+        SceneObject* panel = scene.CreateObject("Panel", self);
+        panel->AddComponent<RectTransform>()->Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {600.0f, 400.0f},
+                                                  {0.0f, -100.0f});
+        panel->AddComponent<Image>();
+        self->AddComponent<DialogBase>([panel](DialogBase& d) { d.root = panel; });
+        return self;
+    });
+    DialogBase* dialog = UIMgr::AddTopNode<DialogBase>("Test/TopPanel");
+    auto* rect = dialog->root->GetComponent<RectTransform>();
+    for (glm::vec2 screen : {glm::vec2(1080.0f, 1920.0f), glm::vec2(1080.0f, 2400.0f)}) {
+        ui().SetScreenSize(screen);
+        dialog->OpenSelf();
+        RunFor(0.35);
+        EXPECT_NEAR(rect->ScreenRect().yMin(), 100.0f, 0.01f) << "screen height " << screen.y;
+        EXPECT_NEAR(rect->anchoredPosition().y, -100.0f, 0.01f);
+    }
+}
+
 TEST_F(DialogTest, ClosingWithoutARootDisposesInTheSameCall) {
     DialogBase* dialog = Create("Test/NoRoot", {.withRoot = false});
     const Ref<DialogBase> ref(dialog);
