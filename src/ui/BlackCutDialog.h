@@ -37,6 +37,10 @@ public:
     // Fades the latest fade out, runs callback, then closes it; without a fade, runs callback at once.
     static void Hide(Action callback = nullptr);
 
+    // A new fade (transparent) on the super layer, on the stack or not. Null when the template cannot be
+    // built.
+    static BlackCutDialog* Create(bool addQueue);
+
     // Fades in from 0 to 1, then callback.
     void Open(Action callback);
     // Fades out from 1 to 0, then callback, then CloseSelf.
@@ -46,9 +50,6 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void KillTweens() override;
-
-private:
-    static BlackCutDialog* Create(bool addQueue);
 };
 
 }  // namespace quillo

@@ -21,15 +21,19 @@ WaitingDialog* WaitingDialog::Shared() {
     return shared && !shared->disposed() ? shared : nullptr;
 }
 
+WaitingDialog* WaitingDialog::Create() {
+    if (WaitingDialog* shared = Shared()) return shared;
+    EnsureCommonDialogTemplates();
+    WaitingDialog* dialog = UIMgr::AddSuperNode<WaitingDialog>(kPath);
+    if (!dialog) return nullptr;
+    dialog->sceneObject().SetActive(false);
+    State()._tempWaitingDialog = dialog;
+    return dialog;
+}
+
 WaitingDialog* WaitingDialog::Open(float fDestroyTime, float fShowTime, Action callback, bool b_destroy) {
-    WaitingDialog* dialog = Shared();
-    if (!dialog) {
-        EnsureCommonDialogTemplates();
-        dialog = UIMgr::AddSuperNode<WaitingDialog>(kPath);
-        if (!dialog) return nullptr;
-        State()._tempWaitingDialog = dialog;
-    }
-    dialog->Show(fDestroyTime, fShowTime, std::move(callback), b_destroy);
+    WaitingDialog* dialog = Create();
+    if (dialog) dialog->Show(fDestroyTime, fShowTime, std::move(callback), b_destroy);
     return dialog;
 }
 

@@ -30,8 +30,10 @@ public:
 
     bool isCanShow = false;
 
-    // The shared instance, created on the super layer (and the stack) when there is none, shown with
-    // the arguments.
+    // The shared instance, created on the super layer (and the stack) when there is none; a new one
+    // waits inactive, taking no touches, until it is shown. Null when the template cannot be built.
+    static WaitingDialog* Create();
+    // Create, then Show with the arguments.
     static WaitingDialog* Open(float fDestroyTime = -1.0f, float fShowTime = 0.0f, Action callback = nullptr,
                                bool b_destroy = false);
     // Disposes the shared instance and forgets it.

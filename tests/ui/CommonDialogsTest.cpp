@@ -185,6 +185,34 @@ TEST_F(CommonDialogsTest, TheWaitingDialogBlocksTouchesWhileActiveEvenUnseen) {
     EXPECT_EQ(behindClicks, 2);
 }
 
+TEST_F(CommonDialogsTest, ACreatedWaitingDialogWaitsInactiveUntilOpened) {
+    WaitingDialog* dialog = WaitingDialog::Create();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->sceneObject().activeSelf());
+    Tap(behind->sceneObject());
+    EXPECT_EQ(behindClicks, 1);
+    EXPECT_EQ(WaitingDialog::Create(), dialog);
+    EXPECT_EQ(WaitingDialog::Open(), dialog);
+    EXPECT_TRUE(dialog->sceneObject().activeSelf());
+    EXPECT_EQ(UIMgr::Count(), 1);
+}
+
+TEST_F(CommonDialogsTest, AGameTemplateWithoutTheDialogIsReportedAndNothingOpens) {
+    for (const char* path : {TipDialog::kPath, WaitingDialog::kPath, BlackCutDialog::kPath})
+        runtime().resources().RegisterTemplate(path, [](platform::Scene& scene, SceneObject* parent) {
+            return scene.CreateObject("x", parent);
+        });
+    EXPECT_EQ(TipDialog::Create(false), nullptr);
+    EXPECT_EQ(WaitingDialog::Open(1.0f, 0.0f), nullptr);
+    int called = 0;
+    EXPECT_EQ(BlackCutDialog::EnterGame([&] { ++called; }), nullptr);
+    EXPECT_EQ(log.entries.size(), 3u);
+    EXPECT_EQ(UIMgr::Count(), 0);
+    EXPECT_EQ(Layer(UILayer::Super)->ChildCount(), 0u);
+    RunFor(0.5);
+    EXPECT_EQ(called, 0);
+}
+
 TEST_F(CommonDialogsTest, TheSpinnerFadesItsMaskInAndTurnsClockwise) {
     WaitingDialog* dialog = WaitingDialog::Open(-1.0f, 0.0f);
     Step();
