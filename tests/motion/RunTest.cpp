@@ -43,9 +43,11 @@ TEST_F(RunTest, StraightRunReachesTheEngineAndWins) {
     EXPECT_TRUE(body->IsChildOf(engine));
     EXPECT_FALSE(CarView(0)->Controller()->enabled());
     const glm::vec3 before = body->position();
-    RunFrames(60);
+    RunFrames(70);
     EXPECT_GT(body->position().y, before.y + 1.0f);
-    EXPECT_TRUE(engine->FindDeep("Smoke")->GetComponent<platform::ParticleEffect>()->IsPlaying());
+    platform::SceneObject* smoke = engine->FindDeep("Smoke");
+    EXPECT_TRUE(smoke->GetComponent<platform::ParticleEffect>()->IsPlaying());
+    EXPECT_NEAR(-smoke->position().z, RailwayEngineBox::kSmokeHeight, 1e-4f);
 }
 
 struct TwoCarCase {

@@ -62,11 +62,11 @@ void RailwayEngineBox::OnGameWin(GameWinEvent&) {
         const platform::Ref<platform::SceneObject> target(smoke);
         runtime()
             .tweens()
-            .To([target] { return target ? target->position().y : 0.0f; },
-                [target](float y) {
+            .To([target] { return target ? -target->position().z : 0.0f; },
+                [target](float height) {
                     if (platform::SceneObject* s = target.Get()) {
                         glm::vec3 p = s->position();
-                        p.y = y;
+                        p.z = -height;
                         s->SetPosition(p);
                     }
                 },

@@ -20,7 +20,9 @@ class RailwayEngineBox : public platform::Component {
 public:
     static constexpr const char* kTemplate = "GameElements/Train/RailwayEngine";
     static constexpr const char* kSmokeName = "Smoke";
-    static constexpr float kSmokeHeight = 2.76f;  // world y the smoke rises to
+    // The smoke rises to this height above the board plane (toward the camera, along -z), following the
+    // engine across the board meanwhile.
+    static constexpr float kSmokeHeight = 2.76f;
     static constexpr float kSmokeSeconds = 1.0f;
 
     // The part that drives off at victory and carries the hooked-on cars.
