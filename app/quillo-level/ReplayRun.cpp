@@ -440,7 +440,6 @@ std::string ReportText(const ReplayReport& report) {
     for (const ReplayCar& car : report.cars)
         line("car " + std::to_string(car.number) + ": " + StateName(car.state) + " at " + CellText(car.cell));
     for (const ReplayPiece& piece : report.pieces) {
-        if (piece.function == TrackFunctionType::Normal && piece.fixed) continue;
         std::string text = "piece " + CellText(piece.cell) + ": " + TrackTypeName(piece.trackType) + ", " +
                            FunctionName(piece.function) + ", " + ColorName(piece.color);
         if (piece.fixed) text += ", fixed";
