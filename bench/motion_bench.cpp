@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,39 +22,16 @@
 #include "gameplay/core/ReadLevelData.h"
 #include "gameplay/input/BoardGesture.h"
 #include "gameplay/input/PlayerAction.h"
-#include "gameplay/motion/MotionSetup.h"
-#include "gameplay/motion/NodeTrainView.h"
-#include "gameplay/view/LevelView.h"
-#include "gameplay/view/models/GameModels.h"
+#include "gameplay/input/ReplayScript.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/prefs/PrefsStore.h"
+#include "screens/GameSceneSetup.h"
 #include "util/GameContext.h"
 
 namespace quillo {
 namespace {
-
-class BoardView : public ILevelView {
-public:
-    explicit BoardView(Level& level) : _view(level, &NodeTrainView::Make) {}
-    void LoadView(const GameRoots& r) override {
-        _view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
-                       r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
-    }
-    void LoadNode(NodeBase& node) override { _view.LoadNode(node); }
-    void UnloadView() override { _view.UnloadView(); }
-    Vec2i GetIndex(Vec2 world) const override { return _view.GetIndex(world); }
-
-private:
-    LevelView _view;
-};
-
-struct BoardViews : IGameViewBuilder {
-    std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
-        return std::make_unique<BoardView>(level);
-    }
-};
 
 // The largest shipped level, its map and the actions of its reference solution.
 struct ShippedRun {
@@ -83,32 +59,18 @@ struct ShippedRun {
         }
         const std::string path = platform::fs::Join(context.Runtime().resources().assetsDir(),
                                                     "Solutions/" + config.LevelShape + ".json");
-        const auto text = platform::fs::ReadText(path);
-        const auto script = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (largest == 0 || !script.is_object() || !script.contains("actions")) {
-            error = "no level map or no reference solution " + path;
+        const ScriptResult script = ReadReplayScript(path);
+        if (largest == 0 || !script.script) {
+            error = largest == 0 ? "no level map" : script.error;
             return;
         }
-        auto cell = [](const nlohmann::json& c) { return Vec2i{c[0].get<int>(), c[1].get<int>()}; };
-        for (const auto& action : script["actions"]) {
-            if (action.contains("drag")) {
-                std::vector<Vec2i> path;
-                for (const auto& c : action["drag"])
-                    path.push_back(cell(c));
-                actions.push_back(PlayerAction::DragPath(std::move(path)));
-            } else if (action.contains("tap")) {
-                actions.push_back(PlayerAction::TapAt(cell(action["tap"])));
-            } else if (action.contains("start")) {
-                actions.push_back(PlayerAction::StartRun());
-            }
-        }
+        actions = script.script->actions;
     }
 };
 
 // A headless game with the board view and the movement wired in.
 struct Game {
     MemoryPlayerRecords records;
-    BoardViews views;
     GameContext context{platform::Runtime::CreateHeadless()};
     GameManager* game = nullptr;
     std::optional<BoardGesture> gesture;
@@ -116,21 +78,10 @@ struct Game {
     Game() {
         platform::Log::SetConsole(false);
         PlayerPrefsOperator::UseStore(platform::PrefsStore::OpenInMemory());
-        GameServices& services = GameServices::Get();
-        services.viewBuilder = &views;
-        services.records = &records;
-        InstallTrainMotion();
-        RegisterGameModels(context.Runtime(), MotionModelBehaviours());
-        platform::Scene& scene = context.Runtime().scene();
-        GameRoots roots;
-        roots.mapRoot = scene.CreateObject("MapRoot");
-        roots.controlAreaRoot = scene.CreateObject("ControlAreaRoot", roots.mapRoot.Get());
-        roots.elementRoot = scene.CreateObject("ElementRoot", roots.mapRoot.Get());
-        roots.trackRoot = scene.CreateObject("TrackRoot", roots.mapRoot.Get());
-        roots.sceneElementRoot = scene.CreateObject("SceneElementRoot");
-        roots.scenePriceRoot = scene.CreateObject("ScenePriceRoot");
+        GameServices::Get().records = &records;
+        InstallBoardPlay(context.Runtime());
         game = &GameManager::Instance();
-        game->Init(roots);
+        game->Init(CreateGameSceneRoots(context.Runtime().scene()));
         gesture.emplace(game);
     }
 

@@ -18,43 +18,18 @@
 #include "gameplay/core/ReadLevelData.h"
 #include "gameplay/input/BoardGesture.h"
 #include "gameplay/input/PlayerAction.h"
-#include "gameplay/motion/MotionSetup.h"
-#include "gameplay/motion/NodeTrainView.h"
-#include "gameplay/view/LevelView.h"
-#include "gameplay/view/models/GameModels.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/prefs/PrefsStore.h"
 #include "progression/LevelManager.h"
+#include "screens/GameSceneSetup.h"
 #include "util/GameContext.h"
 
 namespace quillo::tools {
 
 namespace {
-
-// The board view as the game controller drives it.
-class BoardView : public ILevelView {
-public:
-    explicit BoardView(Level& level) : _view(level, &NodeTrainView::Make) {}
-    void LoadView(const GameRoots& r) override {
-        _view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
-                       r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
-    }
-    void LoadNode(NodeBase& node) override { _view.LoadNode(node); }
-    void UnloadView() override { _view.UnloadView(); }
-    Vec2i GetIndex(Vec2 world) const override { return _view.GetIndex(world); }
-
-private:
-    LevelView _view;
-};
-
-struct BoardViews : IGameViewBuilder {
-    std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
-        return std::make_unique<BoardView>(level);
-    }
-};
 
 // Level selection through the game's own, with the current level kept in the tool's records too.
 struct Selection : ILevelSelection {
@@ -149,21 +124,12 @@ public:
         _records.bagTrackNumber = _script.propTracks;
         _selection.records = &_records;
         GameServices& services = GameServices::Get();
-        services.viewBuilder = &_views;
         services.records = &_records;
         services.levels = &_selection;
-        InstallTrainMotion();
-        RegisterGameModels(runtime, MotionModelBehaviours());
+        InstallBoardPlay(runtime);
 
         GameManager& game = GameManager::Instance();
-        platform::Scene& scene = runtime.scene();
-        GameRoots roots;
-        roots.mapRoot = scene.CreateObject("MapRoot");
-        roots.controlAreaRoot = scene.CreateObject("ControlAreaRoot", roots.mapRoot.Get());
-        roots.elementRoot = scene.CreateObject("ElementRoot", roots.mapRoot.Get());
-        roots.trackRoot = scene.CreateObject("TrackRoot", roots.mapRoot.Get());
-        roots.sceneElementRoot = scene.CreateObject("SceneElementRoot");
-        roots.scenePriceRoot = scene.CreateObject("ScenePriceRoot");
+        const GameRoots roots = CreateGameSceneRoots(runtime.scene());
         game.Init(roots);
 
         std::string level;
@@ -248,7 +214,6 @@ private:
     const ReplayOptions& _options;
     MemoryPlayerRecords _records;
     Selection _selection;
-    BoardViews _views;
 };
 
 const char* TrackTypeName(TrackType type) {
