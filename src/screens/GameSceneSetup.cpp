@@ -44,7 +44,9 @@ struct BoardViewBuilder final : IGameViewBuilder {
 };
 
 constexpr float kFieldOfView = 50.0f;
-constexpr float kTiltDegrees = 18.0f;  // away from looking straight at the board
+// The renderer orders triangles by depth along the view axis; looking straight at the board keeps
+// everything that lies flat on it (rails on tiles, marks on rails) in the right order.
+constexpr float kTiltDegrees = 0.0f;
 constexpr float kMargin = 0.9f;        // cells of scenery kept in view around the board
 
 }  // namespace
@@ -99,8 +101,7 @@ void FrameBoard(platform::Camera& camera, const GameRoots& roots, const Level& l
     }
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 9.0f / 16.0f;
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    // Distance at which the board's width and height both fit; the tilt foreshortens the height a little,
-    // which the margin absorbs.
+    // Distance at which the board's width and height both fit.
     const float distance = std::max(halfH / tanHalf, halfW / (tanHalf * aspect));
     const float tilt = glm::radians(kTiltDegrees);
     const glm::vec3 forward(0.0f, std::sin(tilt), std::cos(tilt));

@@ -15,11 +15,13 @@
 #include "gameplay/motion/TrainMotion.h"
 #include "gameplay/view/LevelView.h"
 #include "gameplay/view/NodeTrackView.h"
+#include "gameplay/view/models/ModelMeshes.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/render/KeepUpright.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/Spline.h"
@@ -35,6 +37,8 @@ using platform::SplinePoint;
 
 namespace {
 
+constexpr glm::vec4 kNumberColor{0.16f, 0.13f, 0.12f, 1.0f};
+
 SplinePoint* FirstPoint(const Spline* curve) {
     return curve != nullptr && curve->pointCount() > 0 ? curve->point(0) : nullptr;
 }
@@ -43,17 +47,16 @@ SplinePoint* LastPoint(const Spline* curve) {
     return curve != nullptr && curve->pointCount() > 0 ? curve->point(curve->pointCount() - 1) : nullptr;
 }
 
-// The number plate on the roof: a quad on the anchor that shows the sprite of that name.
-void ShowCarNumber(platform::SceneObject& anchor, const std::string& sprite) {
-    auto* renderer = anchor.GetComponent<platform::MeshRenderer>();
-    if (renderer == nullptr) {
-        renderer = anchor.AddComponent<platform::MeshRenderer>(
-            std::make_shared<const platform::Mesh>(platform::meshes::Quad({0.3f, 0.3f})), nullptr);
+// The number on the roof plate (counted from 1), in bold digits that stay upright however the car turns.
+void ShowCarNumber(platform::SceneObject& anchor, int shown) {
+    auto mesh = std::make_shared<const platform::Mesh>(models::NumberMesh(shown, 0.3f, -0.01f, kNumberColor));
+    if (auto* renderer = anchor.GetComponent<platform::MeshRenderer>()) {
+        renderer->SetMesh(std::move(mesh));
+        renderer->SetSharedMaterial(nullptr);
+    } else {
+        anchor.AddComponent<platform::MeshRenderer>(std::move(mesh), nullptr);
     }
-    platform::MaterialRegistry& materials = anchor.scene().runtime().materials();
-    platform::MaterialPtr material = materials.Find(sprite);
-    if (!material) material = std::make_shared<platform::Material>(platform::Material{sprite});
-    renderer->SetSharedMaterial(std::move(material));
+    if (!anchor.GetComponent<platform::KeepUpright>()) anchor.AddComponent<platform::KeepUpright>();
 }
 
 bool IsClosedRailing(const NodeTrack* piece) {
@@ -103,7 +106,7 @@ void NodeTrainView::LoadView() {
         platform::Log::Warning("car view: car " + std::to_string(_car.Number) + " has no direction");
     }
     if (platform::SceneObject* number = body->Find("IndexRenderer"))
-        ShowCarNumber(*number, "GameElements/Train/" + std::to_string(_car.Number));
+        ShowCarNumber(*number, _car.Number + 1);  // players count cars from 1
     if (const cfgTrainShow* show = LevelView().TrainShow()) {
         if (platform::MaterialPtr material = runtime.materials().Find(show->TrainCarImage)) {
             if (auto* renderer = body->GetComponent<platform::MeshRenderer>())
