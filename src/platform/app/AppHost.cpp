@@ -242,6 +242,19 @@ void AppHost::Run() {
         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Runtime::kFixedStep));
     auto next = clock::now();
     while (Frame()) {
+        if (_framesDrawn != _drawnAtLastCheck) {
+            _drawnAtLastCheck = _framesDrawn;
+            _stillFrames = 0;
+        } else {
+            ++_stillFrames;
+        }
+        if (_stillFrames > kStillFramesBeforeIdle) {
+            // Nothing has changed for a while: wait for input (or the idle tick) instead of spinning at
+            // 60 frames per second. Any event wakes the loop at once.
+            SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+            next = clock::now();
+            continue;
+        }
         next += step;
         const auto now = clock::now();
         if (next < now) next = now;  // fell behind: do not try to catch up in a burst

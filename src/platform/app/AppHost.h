@@ -80,6 +80,11 @@ private:
     bool _mouseDown = false;
     double _lastTime = 0.0;
     int64_t _framesDrawn = 0;
+    int64_t _drawnAtLastCheck = 0;
+    int _stillFrames = 0;
+    // After this many frames without drawing the loop idles, stepping a few times a second.
+    static constexpr int kStillFramesBeforeIdle = 60;
+    static constexpr int kIdleWaitMs = 50;
 };
 
 }  // namespace quillo::platform
