@@ -25,6 +25,11 @@ public:
     bool IsActiveAndEnabled() const;
 
 protected:
+    // Components that are pure data (meshes, curve points, colliders) never run Start or Update; a
+    // class that says so here is left out of the frame's update pass. A class that does this must not
+    // override Start or Update, nor may its subclasses.
+    void SkipFrameUpdates() { _receivesUpdates = false; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -41,6 +46,8 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyQueued = false;
+    bool _receivesUpdates = true;
+    size_t _sceneSlot = 0;  // place in the scene's list of live components
 };
 
 }  // namespace quillo::platform

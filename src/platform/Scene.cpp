@@ -19,6 +19,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
 
 void Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     object->_parent = parent;
+    object->RefreshActivity();
     if (parent)
         parent->_children.push_back(std::move(object));
     else
@@ -57,6 +58,8 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::RunAwake(Component* component) {
+    component->_sceneSlot = _components.size();
+    _components.push_back(component);
     component->Awake();
     if (component->IsAlive()) SyncEnabled(component);
 }
@@ -95,6 +98,7 @@ void Scene::FlushDestroyed() {
         for (auto& ref : objects)
             if (SceneObject* o = ref.Get()) DestroyImmediate(o);
     }
+    CompactComponents();
 }
 
 void Scene::DestroyImmediate(Component* component) {
@@ -105,7 +109,27 @@ void Scene::DestroyImmediate(Component* component) {
     ReleaseComponent(component);
 }
 
+void Scene::Forget(Component* component) {
+    if (component->_sceneSlot < _components.size() && _components[component->_sceneSlot] == component) {
+        _components[component->_sceneSlot] = nullptr;
+        _componentHoles = true;
+    }
+}
+
+void Scene::CompactComponents() {
+    if (!_componentHoles || _updating) return;
+    size_t out = 0;
+    for (Component* c : _components) {
+        if (!c) continue;
+        c->_sceneSlot = out;
+        _components[out++] = c;
+    }
+    _components.resize(out);
+    _componentHoles = false;
+}
+
 void Scene::ReleaseComponent(Component* component) {
+    Forget(component);
     SceneObject* owner = component->_owner;
     component->EndLife();
     auto& list = owner->_components;
@@ -174,29 +198,27 @@ void Scene::Clear() {
         DestroyImmediate(last);
     }
     _persistent.clear();
+    CompactComponents();
 }
 
 void Scene::UpdateComponents(float deltaTime) {
-    _updateList.clear();
-    for (auto& root : _roots)
-        root->Visit(
-            [&](const SceneObject& o) {
-                for (auto& c : o._components)
-                    _updateList.emplace_back(c.get());
-                return true;
-            },
-            false);
-    // Components added during this pass wait for the next frame.
-    for (size_t i = 0; i < _updateList.size(); ++i) {
-        Component* c = _updateList[i].Get();
-        if (!c || c->_destroyQueued || !c->IsActiveAndEnabled()) continue;
+    _updating = true;
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Read the slot afresh: a hook may have destroyed any component since.
+        Component* c = _components[i];
+        if (!c || !c->_receivesUpdates || !c->_enabled || c->_destroyQueued ||
+            !c->_owner->activeInHierarchy())
+            continue;
         if (!c->_started) {
             c->_started = true;
             c->Start();
-            if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
+            if (_components[i] != c || !c->IsActiveAndEnabled()) continue;
         }
         c->Update(deltaTime);
     }
+    _updating = false;
+    CompactComponents();
 }
 
 }  // namespace quillo::platform

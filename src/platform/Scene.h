@@ -44,7 +44,8 @@ public:
     // Destroys everything, persistent roots included.
     void Clear();
 
-    // One frame of the scene: Start for new components, then Update, for every active, enabled one.
+    // One frame of the scene: Start for new components, then Update, for every active, enabled one, in
+    // the order the components were added. Components added during the pass wait for the next frame.
     void UpdateComponents(float deltaTime);
     // Carries out every Destroy queued this frame.
     void FlushDestroyed();
@@ -57,6 +58,8 @@ private:
     void Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
     void DestroyTree(SceneObject* object);
     void ReleaseComponent(Component* component);
+    void Forget(Component* component);
+    void CompactComponents();
     void RunAwake(Component* component);
     void SyncEnabled(Component* component);
 
@@ -65,7 +68,11 @@ private:
     std::vector<const SceneObject*> _persistent;
     std::vector<Ref<SceneObject>> _pendingObjects;
     std::vector<Ref<Component>> _pendingComponents;
-    std::vector<Ref<Component>> _updateList;  // reused every frame
+    // Every live component in the order it was added; a destroyed one leaves a hole until the next
+    // compaction, so a pass in progress never sees the list move.
+    std::vector<Component*> _components;
+    bool _componentHoles = false;
+    bool _updating = false;
 };
 
 }  // namespace quillo::platform

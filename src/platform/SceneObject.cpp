@@ -10,7 +10,11 @@ namespace quillo::platform {
 
 SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    // However the object goes, its components leave the scene's update list with it.
+    for (auto& c : _components)
+        _scene->Forget(c.get());
+}
 
 SceneObject* SceneObject::Find(std::string_view path) const {
     const SceneObject* current = this;
@@ -80,10 +84,10 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
     return false;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
+void SceneObject::RefreshActivity() {
+    _activeInHierarchy = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    for (auto& child : _children)
+        child->RefreshActivity();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -93,6 +97,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::PropagateActivity() {
+    RefreshActivity();
     // Components may change the tree from OnEnable/OnDisable, so collect first.
     std::vector<Ref<Component>> components;
     Visit([&](const SceneObject& o) {

@@ -42,7 +42,7 @@ public:
 
     // --- activity ---
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     // --- transform ---
@@ -129,8 +129,10 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     bool VisitImpl(const std::function<bool(const SceneObject&)>& visitor, bool includeInactive) const;
-    // Runs OnEnable/OnDisable on every component below whose effective state changed.
+    // Brings the activity of this subtree up to date, then runs OnEnable/OnDisable on every component
+    // below whose effective state changed.
     void PropagateActivity();
+    void RefreshActivity();
 
     Scene* _scene;
     std::string _name;
@@ -139,6 +141,7 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     LocalTransform _local;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;  // kept up to date by SetActive and SetParent
     bool _destroyQueued = false;
 };
 

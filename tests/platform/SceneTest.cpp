@@ -166,6 +166,25 @@ TEST_F(SceneTest, ReparentingUnderInactiveParentDisables) {
     EXPECT_EQ(log, (Log{"a.OnDisable"}));
 }
 
+TEST_F(SceneTest, ActivityFollowsEveryAncestorThroughMovesAndSwitches) {
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b", a);
+    SceneObject* c = scene.CreateObject("c", b);
+    SceneObject* other = scene.CreateObject("other");
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    c->SetParent(other);
+    EXPECT_TRUE(c->activeInHierarchy());
+    SceneObject* d = scene.CreateObject("d", b);  // born under an inactive ancestor
+    EXPECT_FALSE(d->activeInHierarchy());
+    b->SetParent(other);
+    EXPECT_TRUE(d->activeInHierarchy());
+    other->SetActive(false);
+    EXPECT_FALSE(d->activeInHierarchy());
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(d->activeSelf());
+}
+
 // A component that destroys another object from its Update, and adds a new one.
 class Spawner : public Component {
 public:

@@ -39,7 +39,7 @@ public:
 
 class BoxCollider final : public Component {
 public:
-    BoxCollider() = default;
+    BoxCollider() { SkipFrameUpdates(); }
     explicit BoxCollider(std::string tag, const glm::vec3& size = glm::vec3(1.0f),
                          const glm::vec3& center = glm::vec3(0.0f), bool trigger = false)
         : _tag(std::move(tag)), _size(size), _center(center), _trigger(trigger) {}

@@ -37,6 +37,8 @@ enum class FollowUpHeading { Auto, Forward, Backward };
 
 class Spline final : public Component {
 public:
+    Spline() { SkipFrameUpdates(); }
+
     // The spline on the object at path below root ("Left", or "a/b"), else on the first object of that
     // name anywhere below root. Null when there is none.
     static Spline* Find(const SceneObject& root, std::string_view name);
@@ -80,6 +82,8 @@ private:
 
 class SplinePoint final : public Component {
 public:
+    SplinePoint() { SkipFrameUpdates(); }
+
     // The spline this point belongs to (on the parent object), or null.
     Spline* spline() const;
     int index() const;
