@@ -185,8 +185,10 @@ int RunGame(const GameAppOptions& options) {
             if (autoplay.finished() && game.IsMoveing() && !AnyCarMoving(*game.Level())) break;
             if (game.Status() == OperatingStatus::Win) break;
         }
-        // Let the victory bookkeeping and the last frames settle, then report.
-        for (int i = 0; i < 30 && host.Frame(true); ++i) {
+        // Unless stopped at a given frame, let the victory bookkeeping and the last frames settle.
+        if (frame < limit || options.frames <= 0) {
+            for (int i = 0; i < 30 && host.Frame(true); ++i) {
+            }
         }
         for (const auto& line : autoplay.refused())
             Log::Warning("autoplay refused " + line);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Runtime.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTarget.h"
@@ -114,6 +115,44 @@ TEST_F(SceneRendererTest, ScreenshotIsWrittenAsPng) {
     EXPECT_EQ(magic[1], 'P');
     EXPECT_EQ(magic[2], 'N');
     EXPECT_EQ(magic[3], 'G');
+}
+
+}  // namespace
+}  // namespace quillo::platform
+
+namespace quillo::platform {
+namespace {
+
+TEST_F(SceneRendererTest, PlayingEffectsDrawTheirParticlesUntilTheyEnd) {
+    SceneObject* o = runtime->scene().CreateObject("burst");
+    auto* effect = o->AddComponent<ParticleEffect>(0.5f);
+    effect->SetLook(ParticleLook::Sparkles());
+    Frame();
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 0u) << "not playing yet";
+    effect->Play();
+    runtime->Step();
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 2u * ParticleLook::Sparkles().count);
+    EXPECT_FALSE(Frame()) << "no time passed";
+    runtime->Step();
+    EXPECT_TRUE(Frame()) << "a burst changes the picture every frame";
+    runtime->RunFrames(40);
+    Frame();
+    EXPECT_FALSE(effect->IsPlaying());
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 0u);
+}
+
+TEST_F(SceneRendererTest, LoopingSmokeKeepsDrawing) {
+    SceneObject* o = runtime->scene().CreateObject("smoke");
+    auto* effect = o->AddComponent<ParticleEffect>(1.0f, true);
+    effect->SetLook(ParticleLook::Smoke());
+    effect->Play();
+    runtime->RunFrames(200);
+    Frame();
+    EXPECT_GT(renderer.stats().dynamicTriangles, 0u);
+    effect->Stop();
+    Frame();
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 0u);
 }
 
 }  // namespace

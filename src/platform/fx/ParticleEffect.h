@@ -6,9 +6,32 @@
 // Stop; one that does not loop stops by itself once it has played for its duration. Time runs with the
 // game's scaled time, and only while the component is enabled on an active object.
 
+#include <glm/vec4.hpp>
+
 #include "platform/Component.h"
 
 namespace quillo::platform {
+
+// How an effect's particles look and move when drawn.
+struct ParticleLook {
+    enum class Kind {
+        Sparkle,  // a burst outward in the board plane, shrinking and fading
+        Smoke,    // puffs that rise toward the camera, drift and grow, fading
+    };
+    Kind kind = Kind::Sparkle;
+    glm::vec4 color{1.0f, 0.86f, 0.35f, 1.0f};
+    int count = 14;
+    float size = 0.09f;   // world units, at the start of a particle's life
+    float speed = 1.1f;   // world units per second
+    float spread = 0.0f;  // Smoke: sideways drift, world units per second
+
+    static ParticleLook Sparkles(glm::vec4 color = {1.0f, 0.86f, 0.35f, 1.0f}) {
+        return {Kind::Sparkle, color, 14, 0.09f, 1.1f, 0.0f};
+    }
+    static ParticleLook Smoke(glm::vec4 color = {0.78f, 0.78f, 0.8f, 0.8f}) {
+        return {Kind::Smoke, color, 9, 0.16f, 0.9f, 0.25f};
+    }
+};
 
 class ParticleEffect final : public Component {
 public:
@@ -30,6 +53,9 @@ public:
     // How many times Play was called.
     int playCount() const { return _playCount; }
 
+    const ParticleLook& look() const { return _look; }
+    void SetLook(const ParticleLook& look) { _look = look; }
+
 protected:
     void Update(float deltaTime) override;
 
@@ -39,6 +65,7 @@ private:
     bool _playing = false;
     float _time = 0.0f;
     int _playCount = 0;
+    ParticleLook _look;
 };
 
 }  // namespace quillo::platform

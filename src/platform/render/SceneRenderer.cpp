@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/Scene.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderHash.h"
@@ -63,6 +64,7 @@ bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSett
     // Walk the active renderers; rebuild the triangles of those that changed.
     _static.clear();
     _dynamic.clear();
+    _particles.clear();
     uint64_t staticSignature = Mix(cameraKey, 0x5157);
     uint64_t picture = cameraKey;
     if (camera) {
@@ -70,6 +72,15 @@ bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSett
             scene.Root(i)->Visit(
                 [&](const SceneObject& object) {
                     for (size_t c = 0; c < object.ComponentCount(); ++c) {
+                        if (auto* effect = dynamic_cast<ParticleEffect*>(object.ComponentAt(c))) {
+                            if (effect->IsPlaying() && effect->enabled()) {
+                                AddParticles(*effect, object.position());
+                                const float t = effect->time();
+                                picture =
+                                    HashFloats(Mix(picture, reinterpret_cast<uintptr_t>(effect)), &t, 1);
+                            }
+                            continue;
+                        }
                         auto* renderer = dynamic_cast<MeshRenderer*>(object.ComponentAt(c));
                         if (!renderer || !renderer->IsAlive() || !renderer->enabled() || !renderer->mesh())
                             continue;
@@ -110,6 +121,9 @@ bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSett
         else
             ++it;
     }
+
+    for (const auto& t : _particles)
+        _dynamic.push_back(&t);
 
     _staticDirty = staticSignature != _staticSignature;
     _staticSignature = staticSignature;
@@ -166,6 +180,73 @@ void SceneRenderer::Rebuild(Entry& entry, const MeshRenderer& renderer, const gl
             tri.v[k] = {screen[i], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)};
         }
         entry.triangles.push_back(tri);
+    }
+}
+
+void SceneRenderer::AddSquare(const glm::vec3& centre, float half, const glm::vec4& color) {
+    const glm::vec3 view = glm::vec3(_view * glm::vec4(centre, 1.0f));
+    if (view.z < _near || half <= 0.0f || color.a <= 0.0f) return;
+    // Square in the camera's own plane, so it faces the viewer whichever way the camera looks.
+    const glm::vec3 corners[4] = {view + glm::vec3(-half, -half, 0), view + glm::vec3(-half, half, 0),
+                                  view + glm::vec3(half, half, 0), view + glm::vec3(half, -half, 0)};
+    glm::vec2 screen[4];
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 clip = _projection * glm::vec4(corners[i], 1.0f);
+        const float w = std::abs(clip.w) < 1e-6f ? 1e-6f : clip.w;
+        screen[i] = {(clip.x / w + 1.0f) * 0.5f * _viewport.x, (1.0f - clip.y / w) * 0.5f * _viewport.y};
+    }
+    glm::vec3 rgb = glm::vec3(color);
+    if (_settings.fog) {
+        const float span = std::max(_settings.fogEnd - _settings.fogStart, 1e-3f);
+        rgb = glm::mix(glm::vec3(_settings.fogColor), rgb,
+                       std::clamp((_settings.fogEnd - view.z) / span, 0.0f, 1.0f));
+    }
+    const ScreenVertex v[4] = {{screen[0], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)},
+                               {screen[1], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)},
+                               {screen[2], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)},
+                               {screen[3], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)}};
+    _particles.push_back({{v[0], v[1], v[2]}, view.z});
+    _particles.push_back({{v[0], v[2], v[3]}, view.z});
+}
+
+void SceneRenderer::AddParticles(const ParticleEffect& effect, const glm::vec3& origin) {
+    const ParticleLook& look = effect.look();
+    const float duration = std::max(effect.duration(), 1e-3f);
+    const float t = effect.time();
+    // Each particle's direction and pace come from its number and the play count, so a burst looks the
+    // same in every run but differs between plays.
+    auto random = [&](int i, int salt) {
+        uint32_t h = static_cast<uint32_t>(i * 73856093) ^
+                     static_cast<uint32_t>(effect.playCount() * 19349663) ^
+                     static_cast<uint32_t>(salt * 83492791);
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffu) / 65535.0f;
+    };
+    for (int i = 0; i < look.count; ++i) {
+        const float angle =
+            6.2831853f * (static_cast<float>(i) + random(i, 1)) / static_cast<float>(look.count);
+        const glm::vec3 dir(std::cos(angle), std::sin(angle), 0.0f);
+        if (look.kind == ParticleLook::Kind::Sparkle) {
+            const float life = t / duration;  // 0 .. 1
+            if (life >= 1.0f) continue;
+            const float pace = look.speed * (0.6f + 0.8f * random(i, 2));
+            const glm::vec3 p = origin + dir * (pace * t) + glm::vec3(0, 0, -0.15f);
+            glm::vec4 c = look.color;
+            c.a *= 1.0f - life;
+            AddSquare(p, look.size * (1.0f - 0.6f * life), c);
+        } else {
+            // Smoke: a steady stream, each puff on its own phase of the effect's round.
+            const float phase =
+                std::fmod(t + duration * static_cast<float>(i) / static_cast<float>(look.count), duration);
+            const float life = phase / duration;
+            const glm::vec3 drift = dir * (look.spread * phase) + glm::vec3(0.0f, look.spread * phase, 0.0f);
+            const glm::vec3 p = origin + drift + glm::vec3(0.0f, 0.0f, -(0.2f + look.speed * phase));
+            glm::vec4 c = look.color;
+            c.a *= (1.0f - life) * std::min(1.0f, life * 6.0f);
+            AddSquare(p, look.size * (1.0f + 1.6f * life), c);
+        }
     }
 }
 

@@ -23,6 +23,7 @@ namespace quillo::platform {
 
 class Camera;
 class MeshRenderer;
+class ParticleEffect;
 class RenderTarget;
 class Scene;
 
@@ -72,11 +73,15 @@ private:
     };
 
     void Rebuild(Entry& entry, const MeshRenderer& renderer, const glm::mat4& world);
+    // The particles of a playing effect, as camera-facing squares, into _particles.
+    void AddParticles(const ParticleEffect& effect, const glm::vec3& origin);
+    void AddSquare(const glm::vec3& centre, float half, const glm::vec4& color);
     void DrawTriangles(RenderTarget& target, std::vector<const ScreenTriangle*>& triangles);
 
     std::unordered_map<const MeshRenderer*, Entry> _entries;
     std::vector<const ScreenTriangle*> _static;
     std::vector<const ScreenTriangle*> _dynamic;
+    std::vector<ScreenTriangle> _particles;  // this frame's, drawn with the moving triangles
     int64_t _frame = 0;
     uint64_t _cameraKey = 0;
     uint64_t _staticSignature = 0;

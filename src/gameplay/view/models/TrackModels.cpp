@@ -326,6 +326,10 @@ void AddButton(Scene& scene, SceneObject* root, const TrackMeshes& m, const Mode
     AddMarks(scene, button, m.buttonMarks, {0, 0, -0.064f});
     button->AddComponent<platform::BoxCollider>(std::string(model::kTagTrackButton),
                                                 glm::vec3(0.36f, 0.36f, 0.1f), glm::vec3(0.0f), true);
+    // The flash when a car rolls over the pad.
+    scene.CreateObject("Flash", button)
+        ->AddComponent<platform::ParticleEffect>(0.5f)
+        ->SetLook(platform::ParticleLook::Sparkles({1.0f, 1.0f, 0.92f, 1.0f}));
     if (behaviours.button) behaviours.button(*button);
     button->SetActive(false);
 }
@@ -386,7 +390,9 @@ SceneObject* BuildTrack(Scene& scene, SceneObject* parent, TrackType type, const
     AddTunnel(scene, root, m);
     AddRailing(scene, root, m);
     scene.CreateObject("Effect", root)->AddComponent<platform::ParticleEffect>(0.8f);
-    scene.CreateObject("ChangeEffect", root)->AddComponent<platform::ParticleEffect>(0.6f);
+    scene.CreateObject("ChangeEffect", root)
+        ->AddComponent<platform::ParticleEffect>(0.6f)
+        ->SetLook(platform::ParticleLook::Sparkles({0.55f, 0.9f, 1.0f, 1.0f}));
     AddCurves(scene, root, type);
     return root;
 }

@@ -92,7 +92,8 @@ SceneObject* BuildCar(Scene& scene, SceneObject* parent, const MeshPtr& shell, c
     animator->SetDefaultState("Idle");
     SceneObject* smoke = scene.CreateObject("Smoke_Effect", root);
     smoke->SetLocalPosition({0, 0.42f, 0});
-    smoke->AddComponent<platform::ParticleEffect>(2.0f, true);
+    smoke->AddComponent<platform::ParticleEffect>(2.0f, true)
+        ->SetLook(platform::ParticleLook::Smoke({0.32f, 0.32f, 0.35f, 0.85f}));
     smoke->SetActive(false);
     return root;
 }
@@ -186,7 +187,7 @@ SceneObject* BuildEngine(Scene& scene, SceneObject* parent, const MeshPtr& shell
     AddPart(scene, body, "Details", details, material::kWhite);
     SceneObject* smoke = scene.CreateObject("Smoke", body);
     smoke->SetLocalPosition({0, kBoilerY + kBoilerR + 0.24f, 0.44f});
-    smoke->AddComponent<platform::ParticleEffect>(1.5f, true);
+    smoke->AddComponent<platform::ParticleEffect>(1.5f, true)->SetLook(platform::ParticleLook::Smoke());
 
     auto* controller = body->AddComponent<platform::SplineController>();
     controller->SetEnabled(false);
