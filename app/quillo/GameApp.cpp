@@ -27,6 +27,8 @@
 #include "platform/ui/UIRoot.h"
 #include "progression/LevelManager.h"
 #include "screens/GameSceneSetup.h"
+#include "ui/BlackCutDialog.h"
+#include "ui/SceneMgr.h"
 #include "util/GameContext.h"
 
 namespace quillo {
@@ -115,6 +117,8 @@ int RunGame(const GameAppOptions& options) {
         return 1;
     }
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
+    SceneMgr::SetBasicValues(&ui.sceneObject());
+    GameServices::Get().hideBlackCut = [] { BlackCutDialog::Hide(); };
 
     // The game scene with the level's board.
     GameRoots roots = CreateGameSceneRoots(scene);
