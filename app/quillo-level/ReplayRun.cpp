@@ -9,6 +9,7 @@
 
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
+#include "gameplay/core/EnumNames.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/Level.h"
@@ -224,36 +225,6 @@ const char* TrackTypeName(TrackType type) {
     return index < std::size(kNames) ? kNames[index] : "?";
 }
 
-const char* FunctionName(TrackFunctionType function) {
-    switch (function) {
-        case TrackFunctionType::Normal:
-            return "Normal";
-        case TrackFunctionType::Button:
-            return "Button";
-        case TrackFunctionType::Tunnel:
-            return "Tunnel";
-        case TrackFunctionType::Railing:
-            return "Railing";
-        case TrackFunctionType::ChangeTrack:
-            return "ChangeTrack";
-    }
-    return "?";
-}
-
-const char* ColorName(TrackColor color) {
-    switch (color) {
-        case TrackColor::Color_1:
-            return "Color_1";
-        case TrackColor::Color_2:
-            return "Color_2";
-        case TrackColor::Color_3:
-            return "Color_3";
-        case TrackColor::NotFixed:
-            return "NotFixed";
-    }
-    return "?";
-}
-
 // Box-drawing glyph of a shape: the lines of the cell's exits.
 const char* Glyph(TrackType type) {
     static constexpr const char* kGlyphs[] = {"─", "│", "└", "┌", "┐", "┘", "┴",
@@ -279,26 +250,6 @@ char FunctionMark(const ReplayPiece& piece) {
 
 }  // namespace
 
-const char* StateName(TrainBoxState state) {
-    switch (state) {
-        case TrainBoxState::None:
-            return "None";
-        case TrainBoxState::Moving:
-            return "Moving";
-        case TrainBoxState::Pause:
-            return "Pause";
-        case TrainBoxState::WillCollision:
-            return "WillCollision";
-        case TrainBoxState::Collision:
-            return "Collision";
-        case TrainBoxState::NoTrack:
-            return "NoTrack";
-        case TrainBoxState::Achieve:
-            return "Achieve";
-    }
-    return "?";
-}
-
 ReplayResult RunReplay(const ReplayScript& script, const ReplayOptions& options) {
     // The tool reports what went wrong itself.
     platform::Log::SetConsole(false);
@@ -322,7 +273,7 @@ std::string ReportJson(const ReplayReport& report) {
     for (const ReplayCar& car : report.cars) {
         ordered_json c;
         c["number"] = car.number;
-        c["state"] = StateName(car.state);
+        c["state"] = TrainBoxStateName(car.state);
         c["cell"] = {car.cell.x, car.cell.y};
         out["cars"].push_back(std::move(c));
     }
@@ -331,8 +282,8 @@ std::string ReportJson(const ReplayReport& report) {
         ordered_json p;
         p["cell"] = {piece.cell.x, piece.cell.y};
         p["trackType"] = TrackTypeName(piece.trackType);
-        p["function"] = FunctionName(piece.function);
-        p["color"] = ColorName(piece.color);
+        p["function"] = TrackFunctionTypeName(piece.function);
+        p["color"] = TrackColorName(piece.color);
         p["fixed"] = piece.fixed;
         p["prop"] = piece.prop;
         p["railingOpen"] = piece.railingOpen;
@@ -403,10 +354,11 @@ std::string ReportText(const ReplayReport& report) {
     line(axis);
     line("");
     for (const ReplayCar& car : report.cars)
-        line("car " + std::to_string(car.number) + ": " + StateName(car.state) + " at " + CellText(car.cell));
+        line("car " + std::to_string(car.number) + ": " + TrainBoxStateName(car.state) + " at " +
+             CellText(car.cell));
     for (const ReplayPiece& piece : report.pieces) {
         std::string text = "piece " + CellText(piece.cell) + ": " + TrackTypeName(piece.trackType) + ", " +
-                           FunctionName(piece.function) + ", " + ColorName(piece.color);
+                           TrackFunctionTypeName(piece.function) + ", " + TrackColorName(piece.color);
         if (piece.fixed) text += ", fixed";
         if (piece.prop) text += ", prop";
         if (piece.function == TrackFunctionType::Railing) text += piece.railingOpen ? ", open" : ", closed";

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/input/ReplayScript.h"
 #include "economy/cfgLevelData.h"
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/TrackColor.h"
@@ -16,6 +15,7 @@
 #include "gameplay/core/TrackType.h"
 #include "gameplay/core/TrainBoxState.h"
 #include "gameplay/core/Vectors.h"
+#include "gameplay/input/ReplayScript.h"
 
 namespace quillo::tools {
 
@@ -76,7 +76,5 @@ ReplayResult RunReplay(const ReplayScript& script, const ReplayOptions& options)
 // The report as one JSON object, and readably with the board drawn in text.
 std::string ReportJson(const ReplayReport& report);
 std::string ReportText(const ReplayReport& report);
-
-const char* StateName(TrainBoxState state);
 
 }  // namespace quillo::tools

@@ -6,8 +6,9 @@
 
 #include "ReplayCommand.h"
 #include "ReplayRun.h"
-#include "gameplay/input/ReplayScript.h"
 #include "economy/ConfigManager.h"
+#include "gameplay/core/EnumNames.h"
+#include "gameplay/input/ReplayScript.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -110,9 +111,10 @@ int ValidateCommand(const std::vector<std::string_view>& args) {
                         result = "FAIL: not won";
                         for (const ReplayCar& car : report.cars) {
                             if (car.state != TrainBoxState::Achieve)
-                                result += "; car " + std::to_string(car.number) + " " + StateName(car.state) +
-                                          " at (" + std::to_string(car.cell.x) + ", " +
-                                          std::to_string(car.cell.y) + ")";
+                                result += "; car " + std::to_string(car.number) + " " +
+                                          TrainBoxStateName(car.state) + " at (" +
+                                          std::to_string(car.cell.x) + ", " + std::to_string(car.cell.y) +
+                                          ")";
                         }
                         for (const std::string& refusal : report.refused)
                             result += "; refused " + refusal;

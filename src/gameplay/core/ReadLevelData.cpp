@@ -1,4 +1,5 @@
 #include "gameplay/core/ReadLevelData.h"
+#include "gameplay/core/EnumNames.h"
 #include "res/JsonKind.h"
 
 #include <algorithm>
@@ -180,34 +181,6 @@ SceneType SceneTypeValue(const json& object, const char* key, const std::string&
     return static_cast<SceneType>(v);
 }
 
-const char* DirectionName(Direction d) {
-    switch (d) {
-        case Direction::Left:
-            return "Left";
-        case Direction::Right:
-            return "Right";
-        case Direction::Up:
-            return "Up";
-        case Direction::Down:
-            return "Down";
-        default:
-            return "None";
-    }
-}
-
-const char* ColorName(TrackColor c) {
-    switch (c) {
-        case TrackColor::Color_1:
-            return "Color_1";
-        case TrackColor::Color_2:
-            return "Color_2";
-        case TrackColor::Color_3:
-            return "Color_3";
-        default:
-            return "NotFixed";
-    }
-}
-
 bool OnBoard(Vec2i cell, std::int32_t sizeX, std::int32_t sizeY) {
     return cell.x >= 0 && cell.x < sizeX && cell.y >= 0 && cell.y < sizeY;
 }
@@ -347,10 +320,11 @@ std::vector<std::string> ReadLevelData::FindMapProblems(const MapInfo& map, std:
         const auto& first = map.TracksInMap[list.front()];
         if (list.size() == 1)
             problems.push_back(prefix + Item("TracksInMap", list.front()) + ": tunnel at " +
-                               CellText(first.Position) + " has no partner of colour " + ColorName(color));
+                               CellText(first.Position) + " has no partner of colour " +
+                               TrackColorName(color));
         else
             problems.push_back(prefix + std::to_string(list.size()) + " tunnels of colour " +
-                               ColorName(color) + "; tunnels come in pairs");
+                               TrackColorName(color) + "; tunnels come in pairs");
     }
 
     std::map<std::pair<int, int>, size_t> cars;

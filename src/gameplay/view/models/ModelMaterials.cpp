@@ -15,20 +15,6 @@ void Add(platform::MaterialRegistry& registry, std::string_view path, const glm:
 
 }  // namespace
 
-std::string_view TrackColorName(TrackColor color) {
-    switch (color) {
-        case TrackColor::Color_1:
-            return "Color_1";
-        case TrackColor::Color_2:
-            return "Color_2";
-        case TrackColor::Color_3:
-            return "Color_3";
-        case TrackColor::NotFixed:
-            return "NotFixed";
-    }
-    return "";
-}
-
 glm::vec4 GroupColor(TrackColor color) {
     // Vermilion, blue and golden yellow stay apart for the common kinds of colour blindness; the shape
     // marks carry the difference for everyone else.

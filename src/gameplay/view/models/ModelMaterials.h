@@ -11,13 +11,14 @@
 
 #include <glm/vec4.hpp>
 
+#include "gameplay/core/EnumNames.h"
 #include "gameplay/core/TrackColor.h"
 #include "platform/render/Material.h"
 
 namespace quillo::models {
 
-// "Color_1", "Color_2", "Color_3", "NotFixed"; an empty text for any other value.
-std::string_view TrackColorName(TrackColor color);
+// "Color_1", "Color_2", "Color_3", "NotFixed".
+using quillo::TrackColorName;
 
 // The base hue of a colour group.
 glm::vec4 GroupColor(TrackColor color);
