@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace quillo::platform {
 namespace {

@@ -8,7 +8,9 @@
 namespace quillo::platform::render {
 
 // Folds v into h; good enough to notice that a picture changed.
-inline uint64_t Mix(uint64_t h, uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+inline uint64_t Mix(uint64_t h, uint64_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
 
 inline uint64_t MixFloats(uint64_t h, const float* f, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -19,6 +21,8 @@ inline uint64_t MixFloats(uint64_t h, const float* f, size_t n) {
     return h;
 }
 
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+inline uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace quillo::platform::render
