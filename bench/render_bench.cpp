@@ -123,10 +123,11 @@ void RunFrames(benchmark::State& state, bool window) {
         state.SkipWithError("the level did not load or no render target");
         return;
     }
-    // Let the board settle into the cached layer, then count how many still frames draw.
+    // Let the board settle into the cached layer (and the pieces' load sparkle end), then count how
+    // many still frames draw.
     int stillDrawn = 0;
     const int stillFrames = 120;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 90; ++i)
         scene.Frame();
     for (int i = 0; i < stillFrames; ++i)
         stillDrawn += scene.Frame();

@@ -44,9 +44,8 @@ struct BoardViewBuilder final : IGameViewBuilder {
 };
 
 constexpr float kFieldOfView = 50.0f;
-// The renderer orders triangles by depth along the view axis; looking straight at the board keeps
-// everything that lies flat on it (rails on tiles, marks on rails) in the right order.
-constexpr float kTiltDegrees = 0.0f;
+// Away from looking straight at the board, so the pieces show their height.
+constexpr float kTiltDegrees = 15.0f;
 constexpr float kMargin = 0.9f;  // cells of scenery kept in view around the board
 
 }  // namespace

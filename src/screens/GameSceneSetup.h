@@ -27,8 +27,8 @@ GameRoots CreateGameSceneRoots(platform::Scene& scene);
 // The game scene's camera ("Main Camera", with the camera and fog dressing), created on first use.
 platform::Camera& GameCamera(platform::Scene& scene);
 
-// Places the camera so that the whole board (and a margin) is in view at this screen size, looking
-// straight at it.
+// Places the camera so that the whole board (and a margin) is in view at this screen size, looking at
+// it from below its bottom edge, tilted so the pieces show their height.
 void FrameBoard(platform::Camera& camera, const GameRoots& roots, const Level& level, glm::vec2 screen);
 
 }  // namespace quillo

@@ -29,6 +29,13 @@ public:
     // This renderer's own copy of its material, made on first use, so a change stays local.
     Material& material();
 
+    // Lower layers are drawn first, whatever their depth: ground under what stands on it.
+    int sortingLayer() const { return _sortingLayer; }
+    void SetSortingLayer(int layer) {
+        _sortingLayer = layer;
+        ++_revision;
+    }
+
     // Counts every change of mesh or material, so a renderer can tell when its cache is stale.
     uint64_t revision() const { return _revision; }
     void Touch() { ++_revision; }
@@ -37,6 +44,7 @@ private:
     MeshPtr _mesh;
     MaterialPtr _material;
     bool _ownsMaterial = false;
+    int _sortingLayer = 0;
     uint64_t _revision = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -141,6 +142,16 @@ void SceneRenderer::Rebuild(Entry& entry, const MeshRenderer& renderer, const gl
     const Material material = renderer.sharedMaterial() ? *renderer.sharedMaterial() : Material{};
     const glm::mat4 viewWorld = _view * world;
     const glm::mat4 clipWorld = _projection * viewWorld;
+    // How high the mesh reaches above the board (world z toward the camera is negative): parts lying on
+    // other parts reach higher and are drawn after them.
+    const auto [lo, hi] = mesh.Bounds();
+    float top = std::numeric_limits<float>::max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                              (corner & 4) ? hi.z : lo.z);
+        top = std::min(top, glm::vec3(world * glm::vec4(local, 1.0f)).z);
+    }
+    const float objectDepth = glm::vec3(viewWorld * glm::vec4((lo + hi) * 0.5f, 1.0f)).z;
     const size_t n = mesh.positions.size();
     std::vector<glm::vec3> worldPos(n), viewPos(n);
     std::vector<glm::vec2> screen(n);
@@ -167,6 +178,10 @@ void SceneRenderer::Rebuild(Entry& entry, const MeshRenderer& renderer, const gl
             material.lit ? kAmbient + kDiffuse * std::max(0.0f, glm::dot(normal, kToLight)) : 1.0f;
         ScreenTriangle tri;
         tri.depth = (viewPos[ia].z + viewPos[ib].z + viewPos[ic].z) / 3.0f;
+        tri.objectDepth = objectDepth;
+        tri.top = top;
+        tri.height = centroid.z;
+        tri.layer = renderer.sortingLayer();
         const uint32_t idx[3] = {ia, ib, ic};
         for (int k = 0; k < 3; ++k) {
             const uint32_t i = idx[k];
@@ -205,8 +220,8 @@ void SceneRenderer::AddSquare(const glm::vec3& centre, float half, const glm::ve
                                {screen[1], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)},
                                {screen[2], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)},
                                {screen[3], ToByte(rgb.r), ToByte(rgb.g), ToByte(rgb.b), ToByte(color.a)}};
-    _particles.push_back({{v[0], v[1], v[2]}, view.z});
-    _particles.push_back({{v[0], v[2], v[3]}, view.z});
+    _particles.push_back({{v[0], v[1], v[2]}, view.z, view.z, centre.z, centre.z, 0});
+    _particles.push_back({{v[0], v[2], v[3]}, view.z, view.z, centre.z, centre.z, 0});
 }
 
 void SceneRenderer::AddParticles(const ParticleEffect& effect, const glm::vec3& origin) {
@@ -253,7 +268,13 @@ void SceneRenderer::AddParticles(const ParticleEffect& effect, const glm::vec3& 
 void SceneRenderer::DrawTriangles(RenderTarget& target, std::vector<const ScreenTriangle*>& triangles) {
     if (triangles.empty()) return;
     std::stable_sort(triangles.begin(), triangles.end(),
-                     [](const ScreenTriangle* a, const ScreenTriangle* b) { return a->depth > b->depth; });
+                     [](const ScreenTriangle* a, const ScreenTriangle* b) {
+                         if (a->layer != b->layer) return a->layer < b->layer;
+                         if (a->top != b->top) return a->top > b->top;
+                         if (a->objectDepth != b->objectDepth) return a->objectDepth > b->objectDepth;
+                         if (a->height != b->height) return a->height > b->height;
+                         return a->depth > b->depth;
+                     });
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(triangles.size() * 3);
     for (const ScreenTriangle* t : triangles)

@@ -1,6 +1,9 @@
 #pragma once
 // Draws the 3D half of a scene: every active mesh renderer, lit and fogged, as flat-shaded triangles
-// sorted back to front and handed to SDL in one batch.
+// sorted back to front and handed to SDL in one batch. Meshes are ordered by sorting layer, then by how
+// high they reach above the board, then by the depth of their centres, and each mesh's triangles by their
+// height, then their own depth: a part lying on another (a rail on a plate on a tile) is drawn after it
+// however the camera looks at the board.
 //
 // What stands still is drawn once into a cached layer; only what moved during the last few frames is
 // drawn over it each frame, and when nothing changed nothing is drawn at all.
@@ -34,7 +37,11 @@ struct ScreenVertex {
 
 struct ScreenTriangle {
     ScreenVertex v[3];
-    float depth;  // distance along the view axis; larger is farther
+    float depth;        // distance along the view axis; larger is farther
+    float objectDepth;  // the same for the centre of the mesh it belongs to
+    float top;          // world z of the highest point of that mesh (toward the camera is negative)
+    float height;       // world z of the triangle's centre
+    int layer;          // its renderer's sorting layer
 };
 
 struct SceneRenderStats {

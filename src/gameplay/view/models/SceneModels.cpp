@@ -82,22 +82,27 @@ Mesh Stone1Mesh() {
     return m;
 }
 
-void Register(platform::Runtime& runtime, std::string_view path, MeshPtr mesh, std::string_view material) {
+// Ground layers: the scenery's tiles lie under the board's, and both under everything standing on them.
+constexpr int kSceneryGround = -2;
+constexpr int kBoardGround = -1;
+
+void Register(platform::Runtime& runtime, std::string_view path, MeshPtr mesh, std::string_view material,
+              int layer = 0) {
     const std::string name(path.substr(path.find_last_of('/') + 1));
     const std::string mat(material);
-    runtime.resources().RegisterTemplate(
-        std::string(path), [name, mesh, mat](Scene& scene, SceneObject* parent) {
-            SceneObject* root = scene.CreateObject(name, parent);
-            root->AddComponent<platform::MeshRenderer>(mesh, FindMaterial(scene, mat));
-            return root;
-        });
+    runtime.resources().RegisterTemplate(std::string(path), [name, mesh, mat, layer](Scene& scene,
+                                                                                     SceneObject* parent) {
+        SceneObject* root = scene.CreateObject(name, parent);
+        root->AddComponent<platform::MeshRenderer>(mesh, FindMaterial(scene, mat))->SetSortingLayer(layer);
+        return root;
+    });
 }
 
 }  // namespace
 
 void RegisterSceneModels(platform::Runtime& runtime) {
-    Register(runtime, model::kMapTile, Share(MapTileMesh()), material::kMapTileDefault);
-    Register(runtime, model::kSceneTile, Share(SceneTileMesh()), material::kSceneTileDefault);
+    Register(runtime, model::kMapTile, Share(MapTileMesh()), material::kMapTileDefault, kBoardGround);
+    Register(runtime, model::kSceneTile, Share(SceneTileMesh()), material::kSceneTileDefault, kSceneryGround);
     Register(runtime, model::kObstacle, Share(ObstacleMesh()), material::kWhite);
     Register(runtime, model::kTree1, Share(Tree1Mesh()), material::kWhite);
     Register(runtime, model::kTree2, Share(Tree2Mesh()), material::kWhite);
