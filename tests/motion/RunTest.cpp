@@ -220,6 +220,28 @@ TEST_F(RunTest, CarWaitingAtARailingFromTheStartGoesWhenItOpens) {
     EXPECT_EQ(Count("loop Driving as Driving0"), 2);
 }
 
+TEST_F(RunTest, CarMeetingAClosedRailingOnACurveWaitsOnItsCurveAndRunsThroughItWhenItOpens) {
+    // (0, 0) and (1, 0) straights to the right, a closed railing curving Left-Up at (2, 0), then up to the
+    // exit at (2, 2).
+    Load("railing_curve");
+    Start();
+    RunFrames(90);
+    EXPECT_EQ(Car(0).TrainBoxState, TrainBoxState::Pause);
+    EXPECT_EQ(Car(0).Index, (Vec2i{2, 0}));
+    EXPECT_EQ(Car(0).Direction, Direction::Up);
+    // The way on is joined to the railing's own curve, entered from the left.
+    ASSERT_NE(TrackCurve({2, 0}, Direction::Left), nullptr);
+    EXPECT_EQ(CarView(0)->CurrentCurve(), TrackCurve({2, 0}, Direction::Left));
+    EXPECT_NEAR(BodyCell(0).x, 1.0f, 0.6f);
+
+    Signaller button;
+    button.Send(TrackColor::Color_2);
+    RunUntilSettled();
+    EXPECT_EQ(Car(0).TrainBoxState, TrainBoxState::Achieve) << StateName(Car(0).TrainBoxState);
+    EXPECT_EQ(game->Status(), OperatingStatus::Win);
+    EXPECT_THAT(cellsVisited[0], ElementsAre(Vec2i{1, 0}, Vec2i{2, 1}, Vec2i{2, 2}));
+}
+
 TEST_F(RunTest, TunnelLeadsToThePartnerTunnelOutOfItsMouth) {
     Load("tunnel");
     Start();

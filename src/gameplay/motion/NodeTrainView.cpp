@@ -220,6 +220,11 @@ void NodeTrainView::JoinNextCurve() {
         return;
     }
     NodeTrack* from = level.GetTrackNodeByIndex(cell);
+    // The curve is chosen and joined from the cell being left and the heading there, before a closed
+    // railing below moves the model on.
+    const Direction heading = _car.Direction;
+    const Direction side = TrainBoxManager::GetEntrySide(from, *next, heading);
+    Spline* curve = TrackCurve(*next, side);
     if (!TrainBoxManager::IsTunnel(next) && IsClosedRailing(next)) {
         // Wait before the railing; the model goes ahead into the railing's cell.
         _car.ChangeState(TrainBoxState::Pause);
@@ -228,18 +233,13 @@ void NodeTrainView::JoinNextCurve() {
         motion.StopSound(_car);
         _car.DispatchEvent<TrainBoxMoveStopEvent>(&_car);
     }
-    const Direction side = TrainBoxManager::GetEntrySide(from, *next, _car.Direction);
-    Spline* curve = TrackCurve(*next, side);
     if (FirstPoint(curve) == nullptr) {
         platform::Log::Error("car view: the piece at " + CellName(next->Index) + " has no curve for car " +
                              std::to_string(_car.Number));
         _trackEndsAhead = true;
         return;
     }
-    if (!_legs.empty()) {
-        NodeTrack* cellPiece = level.GetTrackNodeByIndex(_car.Index);
-        Join(_legs.back(), cellPiece, _car.Direction, curve, false);
-    }
+    if (!_legs.empty()) Join(_legs.back(), from, heading, curve, false);
     Leg leg;
     leg.curve = curve;
     leg.piece = next;
