@@ -23,8 +23,12 @@ struct ScriptError {
 
 std::int32_t ReadInt(const json& value, const std::string& where, std::int64_t min) {
     if (!value.is_number_integer()) Fail(where + " must be a whole number");
+    // Above the 64-bit signed range the value would wrap to a negative number.
+    const bool tooLarge =
+        value.is_number_unsigned() &&
+        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
     const auto number = value.get<std::int64_t>();
-    if (number < min || number > std::numeric_limits<std::int32_t>::max())
+    if (tooLarge || number < min || number > std::numeric_limits<std::int32_t>::max())
         Fail(where + " must be a whole number from " + std::to_string(min) + " up");
     return static_cast<std::int32_t>(number);
 }
