@@ -114,6 +114,7 @@ protected:
         view->LoadView(controlArea, element, track, mapRoot, sceneElement, scenePrice);
 
         auto solutions = ReadLevelData::LoadText("Config/LevelShaper/solutions");
+        EXPECT_TRUE(solutions) << "no intended solutions to lay";
         if (solutions) {
             auto json = nlohmann::json::parse(*solutions, nullptr, false);
             const auto& actions = json["Levels"][config->LevelShape]["Actions"];
@@ -176,6 +177,7 @@ bool Same(SDL_Color a, SDL_Color b) {
 TEST_F(ScreenshotTest, ShippedLevelsDrawTheirBoard) {
     const std::string folder = QUILLO_VIEW_SHOT_DIR;
     std::filesystem::create_directories(folder);
+    ASSERT_FALSE(ConfigManager::cfgLevelFixed().empty()) << "no shipped levels to draw";
     for (int n = 1; n <= static_cast<int>(ConfigManager::cfgLevelFixed().size()); ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         ASSERT_TRUE(LoadFixedLevel(n));
