@@ -71,26 +71,23 @@ void LevelView::PlaceBoardOnScenery() {
     mapRoot->SetLocalPosition(local);
 }
 
-void LevelView::LoadNode(NodeBase& node) {
-    if (auto it = _nodeViews.find(&node); it != _nodeViews.end()) {
+void LevelView::LoadInto(std::map<const NodeBase*, NodeViewPtr>& views, NodeBase& node) {
+    if (auto it = views.find(&node); it != views.end()) {
         it->second->UnloadView();
-        _nodeViews.erase(it);
+        views.erase(it);
     }
     NodeViewPtr view = node.CreateView(_factory);
     if (!view) return;
     view->LoadView();
-    _nodeViews.emplace(&node, std::move(view));
+    views.emplace(&node, std::move(view));
+}
+
+void LevelView::LoadNode(NodeBase& node) {
+    LoadInto(_nodeViews, node);
 }
 
 void LevelView::LoadSceneNode(NodeBase& node) {
-    if (auto it = _sceneNodeViews.find(&node); it != _sceneNodeViews.end()) {
-        it->second->UnloadView();
-        _sceneNodeViews.erase(it);
-    }
-    NodeViewPtr view = node.CreateView(_factory);
-    if (!view) return;
-    view->LoadView();
-    _sceneNodeViews.emplace(&node, std::move(view));
+    LoadInto(_sceneNodeViews, node);
 }
 
 Vec2i LevelView::GetIndex(Vec2 world) const {

@@ -88,6 +88,8 @@ private:
     void OnTrackDeleted(TrackDeletedEvent& evt);
     void PlaceBoardOnScenery();
     static void Unload(std::map<const NodeBase*, NodeViewPtr>& views);
+    // Builds and loads the view of a node into views, replacing one it already has there.
+    void LoadInto(std::map<const NodeBase*, NodeViewPtr>& views, NodeBase& node);
 
     quillo::Level* _level;
     NodeViewFactory _factory;
