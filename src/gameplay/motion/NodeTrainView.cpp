@@ -15,6 +15,7 @@
 #include "gameplay/motion/TrainMotion.h"
 #include "gameplay/view/LevelView.h"
 #include "gameplay/view/NodeTrackView.h"
+#include "gameplay/view/TrainBoxPlacement.h"
 #include "gameplay/view/models/ModelMeshes.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -101,7 +102,7 @@ void NodeTrainView::LoadView() {
     body->SetName(CellName(_car.Index));
     body->SetLocalPosition(LevelView().GetNodePositionLocal(Vec2(_car.Index)));
     try {
-        body->SetLocalEulerAngles(TrainBoxManager::GetRotationByDirection(_car.Direction));
+        body->SetLocalEulerAngles(TrainBoxPlacement::GetRotationByDirection(_car.Direction));
     } catch (const std::out_of_range&) {
         platform::Log::Warning("car view: car " + std::to_string(_car.Number) + " has no direction");
     }

@@ -3,7 +3,6 @@
 #include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
-#include "gameplay/view/TrainBoxPlacement.h"
 
 namespace quillo {
 
@@ -48,29 +47,6 @@ Direction TrainBoxManager::GetEntrySide(const NodeTrack* from, const NodeTrack& 
                               : onto.TunnelDirection;
     if (IsTunnel(from)) return DirectionManager::GetNegativeDirection(from->TunnelDirection);
     return DirectionManager::GetNegativeDirection(carDirection);
-}
-
-Vec3 TrainBoxManager::GetRotationByDirection(Direction direction) {
-    return TrainBoxPlacement::GetRotationByDirection(direction);
-}
-
-Vec3 TrainBoxManager::GetRailwayEnginePositionOffsetByDirection(Direction direction) {
-    return TrainBoxPlacement::GetRailwayEnginePositionOffsetByDirection(direction);
-}
-
-Vec3 TrainBoxManager::GetRailwayEngineRotationByDirection(Direction direction) {
-    return TrainBoxPlacement::GetRailwayEngineRotationByDirection(direction);
-}
-
-Direction TrainBoxManager::GetRailwayEngineDirection(const NodeTrack& exitPiece, Vec2i mapSize) {
-    return TrainBoxPlacement::GetRailwayEngineDirection(exitPiece, mapSize);
-}
-
-Direction TrainBoxManager::GetRailwayEngineDirection(const NodeTrack& exitPiece) {
-    const Level* level = exitPiece.GetLevel();
-    // Without a board no row or column is the last one.
-    const Vec2i size = level != nullptr ? level->MapSize() : Vec2i{-1, -1};
-    return GetRailwayEngineDirection(exitPiece, size);
 }
 
 }  // namespace quillo

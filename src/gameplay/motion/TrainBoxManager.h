@@ -1,9 +1,7 @@
 #pragma once
-// Where a car runs next (the next-piece lookup, the direction and curve rules for entering a piece) and
-// where the cars and the engine stand (the placement tables). Pure functions over the board model and
-// small tables; nothing here changes state.
-
-// The three tables throw std::out_of_range naming "direction" for a value that is not None or a side.
+// Where a car runs next: the next-piece lookup and the direction and curve rules for entering a piece.
+// Pure functions over the board model; nothing here changes state. Where bodies and the engine stand
+// is TrainBoxPlacement's.
 
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/Vectors.h"
@@ -32,18 +30,6 @@ public:
 
     // Whether the piece is there and is a tunnel.
     static bool IsTunnel(const NodeTrack* piece);
-
-    // --- placement tables (Euler angles in degrees), as the board view places the engine ---
-    // The local rotation a car body gets from its starting direction.
-    static Vec3 GetRotationByDirection(Direction direction);
-    // Where the engine stands relative to the exit cell, and how it is turned, for the engine direction.
-    static Vec3 GetRailwayEnginePositionOffsetByDirection(Direction direction);
-    static Vec3 GetRailwayEngineRotationByDirection(Direction direction);
-    // The engine direction of an exit piece on a board of mapSize cells: for a horizontal straight Left
-    // in the last column and Right elsewhere; for every other shape Up in the last row and Down
-    // elsewhere. The one-argument form reads the size of the piece's level (none: Right or Down).
-    static Direction GetRailwayEngineDirection(const NodeTrack& exitPiece, Vec2i mapSize);
-    static Direction GetRailwayEngineDirection(const NodeTrack& exitPiece);
 };
 
 }  // namespace quillo

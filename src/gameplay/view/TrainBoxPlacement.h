@@ -1,7 +1,6 @@
 #pragma once
 // Where the railway engine stands beside the exit piece, and how car bodies are turned from their
-// starting direction: the placement table of TrainBoxManager. The car movement's TrainBoxManager
-// answers these questions with the functions here.
+// starting direction: one placement table, read by the board view and the car views.
 
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/Vectors.h"
