@@ -1,19 +1,12 @@
 #include "economy/Bag.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "economy/RecordPolicies.h"
+#include "economy/Saturate.h"
 #include "events/EventMgr.h"
 #include "util/MDebug.h"
 
 namespace quillo {
 namespace {
-
-std::int32_t ClampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 void WarnNotABagProp(PropID id, std::string_view operation) {
     MDebug::LogWarning("Bag." + std::string(operation) + ": prop " + KeyText(id) + " is not a bag prop");

@@ -1,11 +1,11 @@
 #include "economy/EnergyMgr.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "economy/AnalyticsSeam.h"
 #include "economy/DB.h"
+#include "economy/Saturate.h"
 #include "economy/base_const.h"
 #include "events/EventMgr.h"
 #include "timing/DateTimeExtend.h"
@@ -14,11 +14,6 @@
 
 namespace quillo {
 namespace {
-
-std::int32_t ClampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 // Whole seconds from one instant to a later one (negative when "to" is earlier); the fraction is cut.
 std::int64_t SecondsBetween(const DateTime& from, const DateTime& to) {
