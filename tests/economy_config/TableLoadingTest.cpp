@@ -189,6 +189,7 @@ TEST_F(ConfigLoad, AMalformedFileIsReportedAndLeavesItsTableEmpty) {
               std::string::npos);
     EXPECT_NE(ConfigManager::Problems()[1].find("Json/cfgLevelFixed: row 0: key \"LevelId\""),
               std::string::npos);
+    ASSERT_EQ(logged.size(), 2u) << "each bad file is logged once";
     for (const auto& [type, message] : logged)
         EXPECT_EQ(type, platform::LogType::Error) << message;
 }
