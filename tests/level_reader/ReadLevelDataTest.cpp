@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, BrokenLevelMap,
     testing::Values(
         BadMap{"not_json.json", "not valid JSON ("}, BadMap{"empty_file.json", "not valid JSON ("},
+        BadMap{"number_too_large.json", "not valid JSON (number overflow parsing '1e400')"},
         BadMap{"root_is_array.json", "the file: expected an object, got an array"},
         BadMap{"missing_exit_y.json", "missing key \"ExitY\""},
         BadMap{"map_x_is_text.json", "MapX: expected an integer, got a string"},

@@ -36,7 +36,7 @@ std::string CellText(Vec2i cell) {
 json ParseJson(std::string_view text) {
     try {
         return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also a number too large for a double (out_of_range)
         std::string what = e.what();
         if (const size_t bracket = what.find("] ");
             what.rfind("[json.exception", 0) == 0 && bracket != what.npos)
