@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "gameplay/core/DirectionUtility.h"
+#include "gameplay/core/EnumNames.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/TrackManager.h"
@@ -20,16 +21,14 @@
 namespace quillo {
 namespace {
 
+// The curves of a piece's model are named after the side a car enters by; None names no curve.
 const char* CurveName(Direction direction) {
     switch (direction) {
         case Direction::Left:
-            return "Left";
         case Direction::Right:
-            return "Right";
         case Direction::Up:
-            return "Up";
         case Direction::Down:
-            return "Down";
+            return DirectionName(direction);
         default:
             return nullptr;
     }

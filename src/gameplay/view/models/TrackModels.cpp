@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "gameplay/core/EnumNames.h"
 #include "gameplay/core/TrackManager.h"
 #include "gameplay/view/Railing.h"
 #include "gameplay/view/models/ModelBuild.h"
@@ -368,11 +369,8 @@ void AddRailing(Scene& scene, SceneObject* root, const TrackMeshes& m) {
 
 void AddCurves(Scene& scene, SceneObject* root, TrackType type) {
     for (Direction side : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
-        const char* name = side == Direction::Left    ? "Left"
-                           : side == Direction::Right ? "Right"
-                           : side == Direction::Up    ? "Up"
-                                                      : "Down";
-        SceneObject* curve = scene.CreateObject(name, root);
+        // Each curve is named after the side a car enters by, as the board view looks it up.
+        SceneObject* curve = scene.CreateObject(DirectionName(side), root);
         auto* spline = curve->AddComponent<platform::Spline>();
         for (const glm::vec3& p : CurveControlPoints(side, TrackManager::GetExitDirection(type, side)))
             spline->AddPoint(p);
