@@ -15,6 +15,7 @@
 #include "events/EventSubscriber.h"
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/BoardSpace.h"
+#include "gameplay/core/EnumNames.h"
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameServices.h"
@@ -43,26 +44,6 @@
 #include "util/GameContext.h"
 
 namespace quillo::test {
-
-inline const char* StateName(TrainBoxState state) {
-    switch (state) {
-        case TrainBoxState::None:
-            return "None";
-        case TrainBoxState::Moving:
-            return "Moving";
-        case TrainBoxState::Pause:
-            return "Pause";
-        case TrainBoxState::WillCollision:
-            return "WillCollision";
-        case TrainBoxState::Collision:
-            return "Collision";
-        case TrainBoxState::NoTrack:
-            return "NoTrack";
-        case TrainBoxState::Achieve:
-            return "Achieve";
-    }
-    return "?";
-}
 
 // The board view as the game controller sees it.
 class TestLevelView : public ILevelView {

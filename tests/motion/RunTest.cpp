@@ -69,8 +69,8 @@ TEST_P(TwoCarTest, CarsReachTheEngineOnlyInNumberOrder) {
     Start();
     RunUntilSettled();
 
-    EXPECT_EQ(Car(0).TrainBoxState, c.car0) << StateName(Car(0).TrainBoxState);
-    EXPECT_EQ(Car(1).TrainBoxState, c.car1) << StateName(Car(1).TrainBoxState);
+    EXPECT_EQ(Car(0).TrainBoxState, c.car0) << TrainBoxStateName(Car(0).TrainBoxState);
+    EXPECT_EQ(Car(1).TrainBoxState, c.car1) << TrainBoxStateName(Car(1).TrainBoxState);
     EXPECT_EQ(game->Status() == OperatingStatus::Win, c.won);
     EXPECT_EQ(wins, c.won ? 1 : 0);
     for (int number : {0, 1}) {
@@ -147,7 +147,7 @@ TEST_P(DeadEndTest, CarStopsInTheMiddleOfItsLastPiece) {
     EXPECT_LT(frames, 600) << "the car never stopped";
 
     NodeTrain& car = Car(0);
-    EXPECT_EQ(car.TrainBoxState, TrainBoxState::NoTrack) << StateName(car.TrainBoxState);
+    EXPECT_EQ(car.TrainBoxState, TrainBoxState::NoTrack) << TrainBoxStateName(car.TrainBoxState);
     EXPECT_EQ(car.Index, c.stopCell);
     const glm::vec2 at = BodyCell(0);
     EXPECT_NEAR(at.x, c.stopCell.x, 1e-3f);
@@ -237,7 +237,7 @@ TEST_F(RunTest, CarMeetingAClosedRailingOnACurveWaitsOnItsCurveAndRunsThroughItW
     Signaller button;
     button.Send(TrackColor::Color_2);
     RunUntilSettled();
-    EXPECT_EQ(Car(0).TrainBoxState, TrainBoxState::Achieve) << StateName(Car(0).TrainBoxState);
+    EXPECT_EQ(Car(0).TrainBoxState, TrainBoxState::Achieve) << TrainBoxStateName(Car(0).TrainBoxState);
     EXPECT_EQ(game->Status(), OperatingStatus::Win);
     EXPECT_THAT(cellsVisited[0], ElementsAre(Vec2i{1, 0}, Vec2i{2, 1}, Vec2i{2, 2}));
 }
@@ -246,7 +246,7 @@ TEST_F(RunTest, TunnelLeadsToThePartnerTunnelOutOfItsMouth) {
     Load("tunnel");
     Start();
     RunUntilSettled();
-    EXPECT_EQ(Car(0).TrainBoxState, TrainBoxState::Achieve) << StateName(Car(0).TrainBoxState);
+    EXPECT_EQ(Car(0).TrainBoxState, TrainBoxState::Achieve) << TrainBoxStateName(Car(0).TrainBoxState);
     EXPECT_THAT(cellsVisited[0], ElementsAre(Vec2i{1, 0}, Vec2i{3, 2}, Vec2i{3, 3}));
     EXPECT_EQ(Car(0).Direction, Direction::Up);
     EXPECT_EQ(game->Status(), OperatingStatus::Win);
@@ -266,7 +266,7 @@ TEST_P(SwitchJunctionTest, ButtonSwitchesTheJunctionOfItsColourAhead) {
     Load(c.fixture);
     Start();
     RunUntilSettled();
-    EXPECT_EQ(Car(0).TrainBoxState, c.state) << StateName(Car(0).TrainBoxState);
+    EXPECT_EQ(Car(0).TrainBoxState, c.state) << TrainBoxStateName(Car(0).TrainBoxState);
     EXPECT_EQ(Car(0).Index, c.stopCell);
     EXPECT_EQ(level().GetTrackNodeByIndex({2, 0})->TrackType, c.junction);
 }
@@ -294,7 +294,7 @@ TEST_P(LateSwitchTest, CarFollowsAJunctionSwitchedUnderIt) {
     button.Send(TrackColor::Color_1);
     ASSERT_EQ(level().GetTrackNodeByIndex({2, 0})->TrackType, TrackType::L_R_U_1);
     RunUntilSettled();
-    EXPECT_EQ(Car(0).TrainBoxState, TrainBoxState::Achieve) << StateName(Car(0).TrainBoxState);
+    EXPECT_EQ(Car(0).TrainBoxState, TrainBoxState::Achieve) << TrainBoxStateName(Car(0).TrainBoxState);
     EXPECT_THAT(cellsVisited[0], ElementsAre(Vec2i{1, 0}, Vec2i{2, 0}, Vec2i{2, 1}, Vec2i{2, 2}));
 }
 
