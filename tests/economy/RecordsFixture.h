@@ -22,32 +22,11 @@
 #include "platform/Runtime.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/TempDir.h"
+#include "support/ZoneScope.h"
 #include "timing/DateTime.h"
 #include "util/GameContext.h"
 
 namespace quillo::test {
-
-// Sets the process's time zone for a scope.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (_old)
-            setenv("TZ", _old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-
-private:
-    std::optional<std::string> _old;
-};
 
 class RecordingSink final : public IAnalyticsSink {
 public:

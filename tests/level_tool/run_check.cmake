@@ -6,24 +6,14 @@
 #   -DFIXTURE=<file> -DTARGET=<path inside the copy that the file replaces>
 #   -DEXPECT_CODE=<exit code> -DEXPECT_TEXT=<text the output must contain>
 
+include("${CMAKE_CURRENT_LIST_DIR}/../support/AssetOverlay.cmake")
+
 file(REMOVE_RECURSE "${WORK}")
 if(ASSETS)
   file(COPY "${ASSETS}/" DESTINATION "${WORK}")
 endif()
 if(OVERLAY)
-  # File by file: file(COPY) skips a file whose time stamp equals the one it would replace, and a
-  # fresh checkout gives every file the same time stamp.
-  file(GLOB_RECURSE overlay_files RELATIVE "${OVERLAY}" "${OVERLAY}/*")
-  list(REMOVE_ITEM overlay_files "expect.txt" "remove.txt")
-  foreach(path ${overlay_files})
-    configure_file("${OVERLAY}/${path}" "${WORK}/${path}" COPYONLY)
-  endforeach()
-  if(EXISTS "${OVERLAY}/remove.txt")
-    file(STRINGS "${OVERLAY}/remove.txt" removed)
-    foreach(path ${removed})
-      file(REMOVE "${WORK}/${path}")
-    endforeach()
-  endif()
+  apply_asset_overlay("${OVERLAY}" "${WORK}")
 endif()
 if(FIXTURE)
   configure_file("${FIXTURE}" "${WORK}/${TARGET}" COPYONLY)

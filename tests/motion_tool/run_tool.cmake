@@ -7,25 +7,15 @@
 #   -DOVERLAY=<folder whose files replace those of the copy; its remove.txt lists files to delete>; the
 #   copy is passed as the last argument.
 
+include("${CMAKE_CURRENT_LIST_DIR}/../support/AssetOverlay.cmake")
+
 string(REPLACE "|" ";" ARGS "${ARGS}")
 
 if(ASSETS)
   file(REMOVE_RECURSE "${WORK}")
   file(COPY "${ASSETS}/" DESTINATION "${WORK}")
   if(OVERLAY)
-    # File by file: file(COPY) skips a file whose time stamp equals the one it would replace, and a
-    # fresh checkout gives every file the same time stamp.
-    file(GLOB_RECURSE overlay_files RELATIVE "${OVERLAY}" "${OVERLAY}/*")
-    list(REMOVE_ITEM overlay_files "remove.txt")
-    foreach(path ${overlay_files})
-      configure_file("${OVERLAY}/${path}" "${WORK}/${path}" COPYONLY)
-    endforeach()
-    if(EXISTS "${OVERLAY}/remove.txt")
-      file(STRINGS "${OVERLAY}/remove.txt" removed)
-      foreach(path ${removed})
-        file(REMOVE "${WORK}/${path}")
-      endforeach()
-    endif()
+    apply_asset_overlay("${OVERLAY}" "${WORK}")
   endif()
   list(APPEND ARGS "${WORK}")
 endif()

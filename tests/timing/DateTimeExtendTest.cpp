@@ -9,29 +9,12 @@
 #include <string>
 
 #include "support/ContextFixture.h"
+#include "support/ZoneScope.h"
 
 namespace quillo {
 namespace {
 
-// Runs with the process time zone set to a POSIX zone text (no zone database needed), restored after.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (_old)
-            setenv("TZ", _old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _old;
-};
+using test::ZoneScope;
 
 constexpr const char* kPlus8 = "XST-8";  // eight hours ahead of UTC, no daylight saving
 constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
