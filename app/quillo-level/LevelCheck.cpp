@@ -8,6 +8,7 @@
 #include <set>
 #include <string_view>
 
+#include "SpriteCheck.h"
 #include "economy/ConfigManager.h"
 #include "economy/ConstManager.h"
 #include "gameplay/core/DirectionUtility.h"
@@ -85,6 +86,7 @@ public:
         CheckConstants();
         Summary("Json/Chest/cfgLevelChest: " + std::to_string(ConfigManager::cfgLevelChest().size()) +
                 " chests");
+        CheckSprites(assetsDir, _report);
         return std::move(_report);
     }
 

@@ -23,6 +23,8 @@ constexpr const char* kUsage =
     "       order; every exit lets the engine stand outside the board; no decoration lies under a board;\n"
     "       and every level map has a recorded solution within its budget\n"
     "       (Config/LevelShaper/solutions.json).\n"
+    "       Every sprite the game names (its sprite table, the UI templates, the icons of the props the\n"
+    "       tables give or sell) has a picture, <sprite>.svg or .png, whose size can be read.\n"
     "       Prints one summary line per table, then one line per problem.\n"
     "       ASSETS_DIR defaults to the game's built-in assets folder.\n"
     "\n"

@@ -38,6 +38,14 @@ SceneObject* Resources::Instantiate(std::string_view path, Scene& scene, SceneOb
     return root;
 }
 
+std::vector<std::string> Resources::TemplatePaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(_templates.size());
+    for (const auto& [path, factory] : _templates)
+        paths.push_back(path);
+    return paths;
+}
+
 std::optional<std::string> Resources::ResolveBuiltin(std::string_view path) const {
     if (!IsSafeRelativePath(path)) return std::nullopt;
     const std::string base = fs::Join(_assetsDir, std::string(path));
