@@ -10,6 +10,10 @@
 //   Sprite/UI/Guide/Hand, Glow                      the tutorial's pointing hand, the glow behind a
 //                                                   highlighted tool button
 //
+// The pictures are drawn by the SVG reader inside SDL2_image: paths, basic shapes and linear and radial
+// gradients, no filters or text. Its gradients take their coordinates as percentages (x2="100%"); plain
+// fractions (x2="1") draw the whole shape in the last stop's colour.
+//
 // "quillo-level check" reports every name here that no picture provides.
 
 #include <array>
