@@ -10,9 +10,8 @@
 
 #include "economy/ConfigManager.h"
 #include "economy/ConstManager.h"
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/ReadLevelData.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -164,8 +163,7 @@ private:
         for (const auto& piece : map.TracksInMap) {
             if (piece.Position != exit) continue;
             const Direction out = top ? Direction::Up : Direction::Down;
-            const auto exits = TrackManager::InitExits(piece.TrackType);
-            if (std::find(exits.begin(), exits.end(), out) == exits.end())
+            if (!routing::HasExit(piece.TrackType, out))
                 Problem(path + ": the exit piece at " + CellText(exit) + " has no track leading " +
                         (top ? "up" : "down") + " out of the board to the engine");
         }
