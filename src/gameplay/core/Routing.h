@@ -4,9 +4,9 @@
 // table, the routing of cars into and out of tunnels, and the rule that reshapes a piece when a drag
 // adds an exit to it. Nothing here reads or changes a board; callers pass in what they know of it.
 //
-// Some answers for values that are not sides or shapes look odd (the opposite of None is Left); the
-// board code has always given them and saved games and reference solutions were made with them, so
-// they stay.
+// Some answers for values that are not sides or shapes look odd (the opposite of None is Left). The
+// board has always played by them, and a different answer could change how a level plays, so they
+// stay.
 
 #include <array>
 #include <cstddef>
@@ -182,18 +182,21 @@ inline constexpr std::array<ShapeRow, kTrackTypeCount> kShapes{
     detail::Three(Direction::Up, Direction::Down, Direction::Right, Direction::Down),     // U_D_R_2
 };
 
-// The row of a shape; null for a value outside 0-13.
-constexpr const ShapeRow* FindShape(TrackType type) {
+// Whether a value is one of the fourteen shapes.
+constexpr bool IsShape(TrackType type) {
     const auto value = static_cast<std::int32_t>(type);
-    if (value < 0 || value >= kTrackTypeCount) return nullptr;
-    return &kShapes[static_cast<std::size_t>(value)];
+    return value >= 0 && value < kTrackTypeCount;
+}
+
+// The row of a shape; only for a value that IsShape.
+constexpr const ShapeRow& Row(TrackType type) {
+    return kShapes[static_cast<std::size_t>(type)];
 }
 
 // The exits of a shape in stored order; empty for a value outside 0-13.
 constexpr std::span<const Direction> Exits(TrackType type) {
-    const ShapeRow* row = FindShape(type);
-    if (row == nullptr) return {};
-    return std::span<const Direction>(row->exits.data(), row->exitCount);
+    if (!IsShape(type)) return {};
+    return std::span<const Direction>(Row(type).exits.data(), Row(type).exitCount);
 }
 
 constexpr bool HasExit(TrackType type, Direction d) {
@@ -215,8 +218,7 @@ constexpr TrackType SwitchedType(TrackType type) {
 
 // A junction's common side; None for any other value.
 constexpr Direction CommonSide(TrackType type) {
-    const ShapeRow* row = FindShape(type);
-    return row != nullptr ? row->commonSide : Direction::None;
+    return IsShape(type) ? Row(type).commonSide : Direction::None;
 }
 
 // A junction's branch: the exit whose opposite side is not an exit; None for any other value.
