@@ -5,7 +5,6 @@
 #include "economy/ConfigManager.h"
 #include "economy/ConstManager.h"
 #include "gameplay/core/BoardEvents.h"
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/Level.h"
@@ -13,6 +12,7 @@
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/core/ReadLevelData.h"
+#include "gameplay/core/Routing.h"
 #include "gameplay/core/TrackManager.h"
 #include "platform/Log.h"
 #include "util/GameContext.h"
@@ -32,18 +32,6 @@ std::string JoinProblems(const std::vector<std::string>& problems) {
         text += line;
     }
     return text;
-}
-
-// The side a drag step from prev to last leaves prev by. A step that is not to a side neighbour
-// (diagonal, or skipping cells) counts as Down. Computed in 64 bits: cells off the board may lie at
-// the far ends of the 32-bit range.
-Direction StepDirection(Vec2i prev, Vec2i last) {
-    const std::int64_t dx = static_cast<std::int64_t>(last.x) - prev.x;
-    const std::int64_t dy = static_cast<std::int64_t>(last.y) - prev.y;
-    if (dx == -1 && dy == 0) return Direction::Left;
-    if (dx == 1 && dy == 0) return Direction::Right;
-    if (dx == 0 && dy == 1) return Direction::Up;
-    return Direction::Down;
 }
 
 }  // namespace
@@ -307,7 +295,7 @@ void GameManager::OnNodeDrag(const std::vector<Vec2i>& path) {
 
     // The path grew by one step, prev -> last.
     const Vec2i prev = path[path.size() - 2];
-    const Direction d = StepDirection(prev, last);
+    const Direction d = routing::StepSide(prev, last);
     const TrackType defaultType = (d == Direction::Left || d == Direction::Right) ? TrackType::HorizontalTrack
                                                                                   : TrackType::VerticalTrack;
     if (NodeBase* node = FirstNodeAt(last)) {
@@ -317,7 +305,7 @@ void GameManager::OnNodeDrag(const std::vector<Vec2i>& path) {
                 return;
             }
             // Point back at prev; a fixed piece stays as it is.
-            if (!piece->IsFixed) piece->AddExit(DirectionManager::GetNegativeDirection(d));
+            if (!piece->IsFixed) piece->AddExit(routing::Opposite(d));
         }
         // A stone stays as it is.
     } else {

@@ -60,7 +60,6 @@ public:
 private:
     void PlaySound(const char* clip) const;
 
-    std::vector<quillo::Direction> _exitsCache;
     bool _fixedChange = false;
     ITrackView* _view = nullptr;
 };

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
+#include "gameplay/motion/TrackAhead.h"
 #include "gameplay/motion/TrailBox.h"
-#include "gameplay/motion/TrainBoxManager.h"
 #include "gameplay/motion/TrainMotion.h"
 #include "gameplay/view/LevelView.h"
 #include "gameplay/view/NodeTrackView.h"
@@ -173,7 +173,7 @@ void NodeTrainView::StartBody(NodeTrack* next) {
         // The curve that runs through the car's own cell in its direction.
         Leg first;
         first.piece = level.GetTrackNodeByIndex(_car.Index);
-        first.side = DirectionManager::GetNegativeDirection(_car.Direction);
+        first.side = routing::Opposite(_car.Direction);
         if (first.piece != nullptr) first.curve = TrackCurve(*first.piece, first.side);
         _legs.push_back(first);
     }
@@ -214,7 +214,7 @@ void NodeTrainView::OnTrainBoxAddMovePoint(TrainBoxAddMovePointEvent& evt) {
 void NodeTrainView::JoinNextCurve() {
     Level& level = LevelView().Level();
     const Vec2i cell = _car.Index;
-    NodeTrack* next = TrainBoxManager::GetNextTrack(level, cell, _car.Direction);
+    NodeTrack* next = NextTrack(level, cell, _car.Direction);
     if (next == nullptr) {
         // The end of the track: the car stops in the middle of its current curve.
         _trackEndsAhead = true;
@@ -224,9 +224,9 @@ void NodeTrainView::JoinNextCurve() {
     // The curve is chosen and joined from the cell being left and the heading there, before a closed
     // railing below moves the model on.
     const Direction heading = _car.Direction;
-    const Direction side = TrainBoxManager::GetEntrySide(from, *next, heading);
+    const Direction side = routing::EntrySide(RouteOf(from), RouteOf(*next), heading);
     Spline* curve = TrackCurve(*next, side);
-    if (!TrainBoxManager::IsTunnel(next) && IsClosedRailing(next)) {
+    if (!IsTunnel(next) && IsClosedRailing(next)) {
         // Wait before the railing; the model goes ahead into the railing's cell.
         _car.ChangeState(TrainBoxState::Pause);
         TrainMotion& motion = TrainMotion::Instance();
@@ -252,11 +252,11 @@ void NodeTrainView::JoinNextCurve() {
 void NodeTrainView::Join(const Leg& from, NodeTrack* cellPiece, Direction heading, Spline* to, bool force) {
     SplinePoint* join = FirstPoint(to);
     if (join == nullptr) return;
-    if (cellPiece != nullptr && TrackManager::IsJunction(cellPiece->TrackType)) {
-        Direction a = Direction::None;
-        Direction b = Direction::None;
-        if (ConnectCheck(cellPiece->TrackType, heading, a, b) &&
-            CreateConnect(TrackCurve(*cellPiece, a), TrackCurve(*cellPiece, b), join))
+    if (cellPiece != nullptr) {
+        const std::optional<routing::CurvePair> ending =
+            routing::CurvesEndingAt(cellPiece->TrackType, heading);
+        if (ending && CreateConnect(TrackCurve(*cellPiece, ending->first),
+                                    TrackCurve(*cellPiece, ending->second), join))
             return;
     }
     SplinePoint* end = LastPoint(from.curve.Get());
@@ -264,33 +264,6 @@ void NodeTrainView::Join(const Leg& from, NodeTrack* cellPiece, Direction headin
     if (end->connection() != nullptr && !(force && end->followUp() != join)) return;
     SplineConnection::Create({end, join});
     end->SetFollowUp(join);
-}
-
-bool NodeTrainView::ConnectCheck(TrackType type, Direction heading, Direction& first, Direction& second) {
-    struct Rule {
-        TrackType type;
-        Direction heading;
-        Direction first;
-        Direction second;
-    };
-    static constexpr Rule kRules[] = {
-        {TrackType::L_R_U_1, Direction::Left, Direction::Up, Direction::Right},
-        {TrackType::L_R_U_2, Direction::Right, Direction::Up, Direction::Left},
-        {TrackType::L_R_D_1, Direction::Right, Direction::Down, Direction::Left},
-        {TrackType::L_R_D_2, Direction::Left, Direction::Down, Direction::Right},
-        {TrackType::U_D_L_1, Direction::Down, Direction::Left, Direction::Up},
-        {TrackType::U_D_L_2, Direction::Up, Direction::Left, Direction::Down},
-        {TrackType::U_D_R_1, Direction::Up, Direction::Right, Direction::Down},
-        {TrackType::U_D_R_2, Direction::Down, Direction::Up, Direction::Right},
-    };
-    for (const Rule& rule : kRules) {
-        if (rule.type == type && rule.heading == heading) {
-            first = rule.first;
-            second = rule.second;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool NodeTrainView::CreateConnect(Spline* first, Spline* second, SplinePoint* join) {
@@ -424,7 +397,7 @@ void NodeTrainView::MendCurves() {
     bool rejoin = false;
     for (size_t k = _legs.size(); k-- > 0;) {
         if (_legs[k].piece != cellPiece || cellPiece == nullptr) continue;
-        if (rebuilt[k] && !TrainBoxManager::IsTunnel(cellPiece)) {
+        if (rebuilt[k] && !IsTunnel(cellPiece)) {
             _car.Direction = cellPiece->GetExitDirection(_legs[k].side);
             if (k + 1 < _legs.size()) {
                 _legs.resize(k + 1);

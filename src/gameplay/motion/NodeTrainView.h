@@ -14,7 +14,6 @@
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/INodeViewFactory.h"
-#include "gameplay/core/TrackType.h"
 #include "gameplay/core/Vectors.h"
 #include "gameplay/view/NodeViewBase.h"
 #include "platform/Object.h"
@@ -59,10 +58,6 @@ public:
     // The curve the body is on or will run onto next: the last one joined.
     platform::Spline* CurrentCurve() const;
 
-    // The junction rule: a car leaving a junction through its common side joins both curves that end
-    // there. For a junction shape and the car's heading, the names of those two curves; false for any
-    // other shape or heading.
-    static bool ConnectCheck(TrackType type, Direction heading, Direction& first, Direction& second);
     // Connects the last points of both curves with the join point in one connection and makes each of
     // them follow up to it. False (nothing changed) when a curve is missing or has no points.
     static bool CreateConnect(platform::Spline* first, platform::Spline* second, platform::SplinePoint* join);

@@ -8,7 +8,7 @@
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/motion/NodeTrainView.h"
-#include "gameplay/motion/TrainBoxManager.h"
+#include "gameplay/motion/TrackAhead.h"
 #include "platform/Runtime.h"
 #include "platform/spline/SplineSystem.h"
 #include "util/GameContext.h"
@@ -42,18 +42,17 @@ void TrainMotion::Move(NodeTrain& car) {
     car.ChangeState(TrainBoxState::Moving);
     CallHook(_sounds.playLoop, kDrivingClip, SoundAlias(car));
     NodeTrack* next = nullptr;
-    if (const Level* level = car.GetLevel())
-        next = TrainBoxManager::GetNextTrack(*level, car.Index, car.Direction);
+    if (const Level* level = car.GetLevel()) next = NextTrack(*level, car.Index, car.Direction);
     car.DispatchEvent<TrainBoxMovingEvent>(&car, next);
 }
 
 bool TrainMotion::Advance(NodeTrain& car) {
     const Level* level = car.GetLevel();
     if (level == nullptr) return false;
-    NodeTrack* next = TrainBoxManager::GetNextTrack(*level, car.Index, car.Direction);
+    NodeTrack* next = NextTrack(*level, car.Index, car.Direction);
     if (next == nullptr) return false;
     const NodeTrack* from = level->GetTrackNodeByIndex(car.Index);
-    car.Direction = TrainBoxManager::GetDirectionOnEntering(from, *next, car.Direction);
+    car.Direction = routing::HeadingOnEntering(RouteOf(from), RouteOf(*next), car.Direction);
     car.Index = next->Index;
     return true;
 }

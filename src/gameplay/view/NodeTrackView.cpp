@@ -2,11 +2,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/EnumNames.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 #include "gameplay/view/ITrackButton.h"
 #include "gameplay/view/LevelView.h"
 #include "gameplay/view/Railing.h"
@@ -101,7 +100,7 @@ void NodeTrackView::UnloadView() {
 void NodeTrackView::BuildModel(TrackType type) {
     platform::SceneObject* root = LevelView().TrackRoot();
     if (!root) return;
-    platform::SceneObject* model = ResMgr::LoadRes(TrackManager::GetModelNameByType(type), root);
+    platform::SceneObject* model = ResMgr::LoadRes(model::TrackModel(type), root);
     if (!model) return;
     const NodeTrack& piece = Track();
     model->SetName(CellName(piece.Index));
@@ -200,7 +199,7 @@ void NodeTrackView::ApplyTunnelCurves() {
     platform::Spline* mouth = GetSplineByExitDirection(piece.TunnelDirection);
     if (!mouth) return;  // no mouth side: nothing to shorten
     if (mouth->pointCount() >= 2) mouth->point(1)->sceneObject().SetLocalPosition(middle);
-    const Direction other = DirectionManager::GetNegativeDirection(piece.TunnelDirection);
+    const Direction other = routing::Opposite(piece.TunnelDirection);
     if (platform::Spline* out = GetSplineByExitDirection(other); out && out->pointCount() >= 1)
         out->point(0)->sceneObject().SetLocalPosition(middle);
 }
