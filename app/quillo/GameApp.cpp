@@ -123,7 +123,7 @@ int RunGame(const GameAppOptions& options) {
     // The game scene with the level's board.
     GameRoots roots = CreateGameSceneRoots(scene);
     platform::Camera& camera = GameCamera(scene);
-    roots.controlAreaRoot->AddComponent<MouseTouchListening>();
+    const MouseTouchListening* touchArea = roots.controlAreaRoot->AddComponent<MouseTouchListening>();
     GameManager& game = GameManager::Instance();
     game.Init(roots);
     auto openLevel = [&](bool restart) -> bool {
@@ -166,13 +166,9 @@ int RunGame(const GameAppOptions& options) {
     if (options.autoplay) {
         auto actions = LoadSolution(runtime, options.level);
         if (!actions) return 1;
-        Autoplay autoplay(std::move(*actions), [&](Vec2i cell) {
-            const Level& level = *game.Level();
-            const BoardSpace space = BoardSpace::ForMap(level.MapSize().x, level.MapSize().y);
-            const glm::vec3 world = roots.elementRoot->TransformPoint(space.GetPositionLocal(cell));
-            const glm::vec3 screen = camera.WorldToScreenPoint(world, host.screenSize());
-            return glm::vec2(screen.x, screen.y);
-        });
+        // The touch area's own mapping, run backwards: the mouse lands where the cell is found again.
+        Autoplay autoplay(std::move(*actions),
+                          [touchArea](Vec2i cell) { return touchArea->Screen().ScreenOf(cell); });
         const auto sink = [&](const Autoplay::MouseEvent& e) {
             using Kind = Autoplay::MouseEvent::Kind;
             if (e.kind == Kind::Move)

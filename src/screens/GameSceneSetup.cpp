@@ -29,9 +29,7 @@ public:
         _view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
                        r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
     }
-    void LoadNode(NodeBase& node) override { _view.LoadNode(node); }
     void UnloadView() override { _view.UnloadView(); }
-    Vec2i GetIndex(Vec2 world) const override { return _view.GetIndex(world); }
 
 private:
     LevelView _view;

@@ -19,7 +19,6 @@
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameServices.h"
-#include "gameplay/core/ITrackView.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
@@ -53,9 +52,7 @@ public:
         view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
                       r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
     }
-    void LoadNode(NodeBase& node) override { view.LoadNode(node); }
     void UnloadView() override { view.UnloadView(); }
-    Vec2i GetIndex(Vec2 world) const override { return view.GetIndex(world); }
 
     LevelView view;
 };

@@ -239,96 +239,67 @@ void GameManager::TrainBoxMove() {
     DispatchEvent<StartMoveEvent>();
 }
 
+std::int32_t GameManager::PropSupply() const {
+    const IPlayerRecords* records = GameServices::Get().records;
+    return records != nullptr ? records->BagTrackNumber() : 0;
+}
+
 bool GameManager::CanLayTrack() const {
-    if (!_level) return false;
-    switch (_status) {
-        case OperatingStatus::Laying:
-            return _level->TrackNumber() > 0;
-        case OperatingStatus::UsingProp: {
-            const IPlayerRecords* records = GameServices::Get().records;
-            const std::int32_t supply = records != nullptr ? records->BagTrackNumber() : 0;
-            return supply - _level->PropTrackUsing() > 0;
-        }
-        default:
-            return false;
-    }
-}
-
-NodeBase* GameManager::FirstNodeAt(Vec2i cell) const {
-    for (const auto& node : _level->Nodes()) {
-        if (node->Index == cell) return node.get();
-    }
-    return nullptr;
-}
-
-void GameManager::LayTrack(Vec2i cell, TrackType type) {
-    NodeTrack* piece = _level->AddTrack(cell, type, false);
-    if (piece != nullptr && _levelView) _levelView->LoadNode(*piece);
+    return _commands.LayAllowance() == CommandRefusal::None;
 }
 
 void GameManager::OnNodeClick(Vec2i cell) {
     if (!_level) return;
     const IGameGuidance* guidance = Guidance();
-    if ((guidance != nullptr && guidance->HasGuidance()) || _isMoveing || !_level->CheckIndexValid(cell))
-        return;
-
-    NodeBase* node = FirstNodeAt(cell);
-    if (node == nullptr) return;
+    if (guidance != nullptr && guidance->HasGuidance()) return;
     if (_status == OperatingStatus::Delete) {
-        auto* piece = dynamic_cast<NodeTrack*>(node);
-        if (piece != nullptr && !piece->IsFixed) _level->RemoveTrack(piece);
-        return;
+        Execute(BoardCommand::Remove(cell));
+    } else {
+        Execute(BoardCommand::Switch(cell));
     }
-    node->OnNodeClick(false);
 }
 
 void GameManager::OnNodeDrag(const std::vector<Vec2i>& path) {
     if (!_level || path.empty()) return;
     IGameGuidance* guidance = Guidance();
     if (guidance != nullptr && guidance->IsInPropGuidance()) return;
-    if (_isMoveing) return;
     const Vec2i last = path.back();
-    if (!_level->CheckIndexValid(last)) return;
-    // The check also advances the tutorial, so it runs only for a call that would otherwise count.
+    // The tutorial check below also advances the tutorial, so it runs only for a step that could
+    // change the board: a board that still takes changes and a cell on it.
+    if (_isMoveing || !_level->CheckIndexValid(last)) return;
     if (guidance != nullptr && guidance->IsGuidingGesture() && !guidance->CheckPointIsInList(path)) return;
 
     const bool deleting = _status == OperatingStatus::Delete;
+    const bool occupied = _level->GetNodeByIndex(last) != nullptr;
 
     // A finger just went down on `last`.
     if (path.size() == 1) {
-        if (NodeBase* node = FirstNodeAt(last)) {
-            auto* piece = dynamic_cast<NodeTrack*>(node);
-            if (deleting && piece != nullptr && !piece->IsFixed) _level->RemoveTrack(piece);
-            return;
+        if (deleting) {
+            Execute(BoardCommand::Remove(last));
+        } else if (!occupied) {
+            Execute(BoardCommand::Lay(last, TrackType::VerticalTrack));
         }
-        if (CanLayTrack()) LayTrack(last, TrackType::VerticalTrack);
         return;
     }
 
     // The path grew by one step, prev -> last.
     const Vec2i prev = path[path.size() - 2];
     const Direction d = StepDirection(prev, last);
-    const TrackType defaultType = (d == Direction::Left || d == Direction::Right) ? TrackType::HorizontalTrack
-                                                                                  : TrackType::VerticalTrack;
-    if (NodeBase* node = FirstNodeAt(last)) {
-        if (auto* piece = dynamic_cast<NodeTrack*>(node)) {
-            if (deleting) {
-                if (!piece->IsFixed) _level->RemoveTrack(piece);
-                return;
-            }
-            // Point back at prev; a fixed piece stays as it is.
-            if (!piece->IsFixed) piece->AddExit(DirectionManager::GetNegativeDirection(d));
-        }
-        // A stone stays as it is.
-    } else {
-        if (!CanLayTrack()) return;  // prev is not touched either
-        LayTrack(last, defaultType);
+    if (deleting) {
+        Execute(BoardCommand::Remove(last));
+        return;
     }
-
+    if (occupied) {
+        // Point back at prev; a stone or a fixed piece stays as it is.
+        Execute(BoardCommand::Link(last, DirectionManager::GetNegativeDirection(d)));
+    } else {
+        const TrackType along = (d == Direction::Left || d == Direction::Right) ? TrackType::HorizontalTrack
+                                                                                : TrackType::VerticalTrack;
+        // Where nothing can be laid, prev is not turned either.
+        if (Execute(BoardCommand::Lay(last, along)).Refused()) return;
+    }
     // Turn prev towards last, also when last holds a stone or a fixed piece.
-    if (deleting) return;
-    NodeTrack* from = _level->GetTrackNodeByIndex(prev);
-    if (from != nullptr && !from->IsFixed) from->AddExit(d);
+    Execute(BoardCommand::Link(prev, d));
 }
 
 void GameManager::Win() {

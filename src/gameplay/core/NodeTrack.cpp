@@ -49,8 +49,12 @@ NodeTrack::NodeTrack(Vec2i index, quillo::TrackType type, TrackFunctionType func
     _subscriber.Subscribe<TrackNodeClickEvent>(this, &NodeTrack::OnTrackNodeClick);
 }
 
+bool NodeTrack::CanAddExit(quillo::Direction d) const {
+    return IsSide(d) && !HasExitDirection(d);
+}
+
 void NodeTrack::AddExit(quillo::Direction d) {
-    if (!IsSide(d) || HasExitDirection(d)) return;
+    if (!CanAddExit(d)) return;
     Exits.push_back(d);
     _exitsCache.clear();
     _exitsCache.push_back(d);
@@ -74,7 +78,7 @@ void NodeTrack::AddExit(quillo::Direction d) {
     Exits = _exitsCache;
     TrackType = TrackManager::GetTrackTypeByExits(Exits);
 
-    if (_view != nullptr) _view->UpdateView(TrackType);
+    DispatchEvent<TrackReshapedEvent>(this);
 }
 
 bool NodeTrack::HasExitDirection(quillo::Direction d) const {
@@ -85,6 +89,10 @@ quillo::Direction NodeTrack::GetExitDirection(quillo::Direction entry) const {
     return TrackManager::GetExitDirection(TrackType, entry);
 }
 
+bool NodeTrack::CanSwitchByTap() const {
+    return !IsFixed && TrackManager::IsJunction(TrackType);
+}
+
 void NodeTrack::OnNodeClick(bool isbutton) {
     if ((IsFixed && !isbutton) || !TrackManager::IsJunction(TrackType)) {
         _fixedChange = false;
@@ -92,10 +100,7 @@ void NodeTrack::OnNodeClick(bool isbutton) {
     }
     PlaySound("RailSwitch");
     TrackType = TrackManager::GetSwitchedType(TrackType);
-    if (_view != nullptr) {
-        _view->UpdateView(TrackType);
-        if (_fixedChange) _view->UpdateFunctionInfo(*this);
-    }
+    DispatchEvent<TrackSwitchedEvent>(this, _fixedChange);
     _fixedChange = false;
 }
 
@@ -108,7 +113,7 @@ void NodeTrack::OnTrackNodeClick(TrackNodeClickEvent& evt) {
             break;
         case TrackFunctionType::Railing:
             IsRailingOpen = !IsRailingOpen;
-            if (_view != nullptr) _view->UpdateFunctionInfo(*this);
+            DispatchEvent<TrackRailingChangedEvent>(this);
             if (IsRailingOpen) DispatchEvent<TrainBoxMoveEvent>();
             break;
         default:

@@ -121,6 +121,19 @@ void GuidanceManager::ClearInfo() {
     if (wasRunning) DispatchEvent<GameGuidanceEvent>();
 }
 
+std::optional<OperatingStatus> GuidanceManager::GuidedTool() const {
+    switch (_guidPropType) {
+        case quillo::GuidPropType::UsingTrack:
+            return OperatingStatus::Laying;
+        case quillo::GuidPropType::SuperTrack:
+            return OperatingStatus::UsingProp;
+        case quillo::GuidPropType::ReduceTrack:
+            return OperatingStatus::Delete;
+        default:
+            return std::nullopt;
+    }
+}
+
 void GuidanceManager::ClosePropGuidance() {
     if (!IsInPropGuidance()) return;
     _guidPropType = quillo::GuidPropType::None;

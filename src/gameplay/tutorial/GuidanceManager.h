@@ -5,6 +5,7 @@
 // tools. Every change raises GameGuidanceEvent.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -54,9 +55,11 @@ public:
         return _hasGuidance && _guidPropType != quillo::GuidPropType::None;
     }
     bool IsGuidingGesture() const override { return _guidGameType != quillo::GuidGameType::None; }
+    // Laying for UsingTrack, UsingProp for SuperTrack, Delete for ReduceTrack; nothing for None.
+    std::optional<OperatingStatus> GuidedTool() const override;
     // The highlighted tool button was pressed: the gesture step follows, or the tutorial ends. Ignored
     // while no tool step is pending.
-    void ClosePropGuidance();
+    void ClosePropGuidance() override;
     // Whether a drag path satisfies the gesture step. A tap step takes its cells one at a time, in
     // order, from the first cell of the path; a slide step is done by any path touching a listed cell.
     bool CheckPointIsInList(const std::vector<Vec2i>& path) override;

@@ -1,8 +1,9 @@
 #pragma once
 // The board view of one loaded level: the board and scenery tiles, one view per stone, track piece,
 // car and decoration, and the railway engine at the exit, all built from templates under the six roots
-// of the game scene. It follows the board model through events (a deleted piece loses its view) and
-// through the piece views that the pieces drive; it never changes the model.
+// of the game scene. It follows the board model through its events only (a laid piece gets a view, a
+// reshaped or switched one a new model, a railing a new look, a deleted piece loses its view); it
+// never changes the model.
 //
 // The level must outlive the loaded view: unload the view before the level is cleaned up.
 
@@ -45,12 +46,12 @@ public:
     const cfgTrainShow* TrainShow() const { return _trainShow ? &*_trainShow : nullptr; }
 
     // Builds everything: board tiles, the views of every stone, piece and car, scenery tiles and
-    // decorations; then places the board on the scenery and starts following deleted pieces.
+    // decorations; then places the board on the scenery and starts following the board's events.
     void LoadView(platform::SceneObject* controlAreaRoot, platform::SceneObject* elementRoot,
                   platform::SceneObject* trackRoot, platform::SceneObject* mapRoot,
                   platform::SceneObject* sceneElementRoot, platform::SceneObject* scenePriceRoot);
     // The view of one node (stone, piece or car): created, loaded and recorded in NodeViews. A node
-    // that already has a view gets a new one.
+    // that already has a view gets a new one. A piece laid in play gets its view through TrackLaidEvent.
     void LoadNode(NodeBase& node);
     // The same for a decoration.
     void LoadSceneNode(NodeBase& node);
@@ -85,6 +86,10 @@ public:
     NodeTrackView* GetTrackView(const NodeBase* node) const;
 
 private:
+    void OnTrackLaid(TrackLaidEvent& evt);
+    void OnTrackReshaped(TrackReshapedEvent& evt);
+    void OnTrackSwitched(TrackSwitchedEvent& evt);
+    void OnTrackRailingChanged(TrackRailingChangedEvent& evt);
     void OnTrackDeleted(TrackDeletedEvent& evt);
     void PlaceBoardOnScenery();
     static void Unload(std::map<const NodeBase*, NodeViewPtr>& views);

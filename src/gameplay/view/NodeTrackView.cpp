@@ -67,9 +67,7 @@ bool TunnelRotation(Direction mouth, glm::vec3& angles) {
 
 NodeTrackView::NodeTrackView(NodeTrack& node, quillo::LevelView& levelView) : NodeViewBase(node, levelView) {}
 
-NodeTrackView::~NodeTrackView() {
-    if (_attached && Track().GetView() == this) Track().SetView(nullptr);
-}
+NodeTrackView::~NodeTrackView() = default;
 
 NodeTrack& NodeTrackView::Track() const {
     return static_cast<NodeTrack&>(*_node);
@@ -84,13 +82,9 @@ void NodeTrackView::LoadView() {
     if (piece.IsPropTrack && Model()) TrackManagerView::UpdateTrackRailMaterial(*Model(), piece, true);
     PlayEffect("Effect");
     if (piece.FunctionType == TrackFunctionType::Tunnel) ApplyTunnelCurves();
-    piece.SetView(this);
-    _attached = true;
 }
 
 void NodeTrackView::UnloadView() {
-    if (_attached && Track().GetView() == this) Track().SetView(nullptr);
-    _attached = false;
     NodeViewBase::UnloadView();
     Retire(_model.Get());
     _model.Reset();
