@@ -10,6 +10,7 @@
 #include "economy/DB.h"
 #include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/core/StoredGameRecords.h"
@@ -98,9 +99,9 @@ int RunGame(const GameAppOptions& options) {
     }
     DB::Init();
     DataManager::I().LoadData();
-    UseStoredGameRecords();
-    GuidanceManager::Install();
-    InstallBoardPlay(runtime);
+    UseStoredGameRecords(context);
+    GuidanceManager::Install(context);
+    InstallBoardPlay(context);
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
@@ -118,13 +119,14 @@ int RunGame(const GameAppOptions& options) {
     }
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
-    GameServices::Get().hideBlackCut = [] { BlackCutDialog::Hide(); };
+    GameScope& scope = GameScope::Of(context);
+    scope.Services().hideBlackCut = [] { BlackCutDialog::Hide(); };
 
     // The game scene with the level's board.
     GameRoots roots = CreateGameSceneRoots(scene);
     platform::Camera& camera = GameCamera(scene);
-    const MouseTouchListening* touchArea = roots.controlAreaRoot->AddComponent<MouseTouchListening>();
-    GameManager& game = GameManager::Instance();
+    GameManager& game = scope.Game();
+    const MouseTouchListening* touchArea = roots.controlAreaRoot->AddComponent<MouseTouchListening>(game);
     game.Init(roots);
     auto openLevel = [&](bool restart) -> bool {
         const std::optional<std::string> error =

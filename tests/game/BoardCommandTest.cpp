@@ -267,7 +267,7 @@ protected:
         roots.elementRoot = scene.CreateObject("Element");
         game->Init(roots);
         ui = &platform::ui::UIRoot::Get(scene);
-        listener = scene.CreateObject("TouchArea")->AddComponent<MouseTouchListening>();
+        listener = scene.CreateObject("TouchArea")->AddComponent<MouseTouchListening>(*game);
     }
 
     struct Gesture {

@@ -20,6 +20,7 @@
 #include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/ITrainMotion.h"
 #include "gameplay/core/Level.h"
@@ -182,7 +183,7 @@ protected:
         platform::Log::SetConsole(false);
         levels.records = &records;
 
-        GameServices& services = GameServices::Get();
+        GameServices& services = GameScope::Current().Services();
         services.viewBuilder = &views;
         services.records = &records;
         services.levels = &levels;
@@ -218,7 +219,7 @@ protected:
         });
         events.Subscribe<GameGuidanceEvent>([this](GameGuidanceEvent&) { log.Add("GameGuidanceEvent"); });
 
-        game = &GameManager::Instance();
+        game = &GameScope::Current().Game();
         ConfigManager::cfgTrainShow() = {{1, "Back", "Farm", "Engine", "Car", "Tiny"}};
     }
 
@@ -254,7 +255,7 @@ protected:
     GameContext context{platform::Runtime::CreateHeadless(GameDataOptions(data))};
     EventSubscriber events;
     GameManager* game = nullptr;
-    BoardGesture gesture{&GameManager::Instance()};
+    BoardGesture gesture{&GameScope::Current().Game()};
 };
 
 }  // namespace quillo::test

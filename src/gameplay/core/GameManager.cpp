@@ -7,6 +7,7 @@
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/GameEvents.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeBase.h"
@@ -15,7 +16,6 @@
 #include "gameplay/core/ReadLevelData.h"
 #include "gameplay/core/TrackManager.h"
 #include "platform/Log.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 
@@ -60,22 +60,21 @@ struct GameManager::PreparedLevel {
     bool chooseTrainShow = false;  // pick the train show of `level` once the old board is gone
 };
 
-GameManager& GameManager::Instance() {
-    return GameContext::Current().Get<GameManager>();
-}
+GameManager::GameManager(GameContext& context) : GameManager(GameScope::Of(context)) {}
 
-GameManager::GameManager() = default;
+GameManager::GameManager(GameScope& scope) : _scope(&scope) {}
 
 GameManager::~GameManager() {
     _levelView.reset();
     if (_level) {
-        if (GameContext::HasCurrent()) {
-            if (auto* tracks = GameContext::Current().Find<TrackManager>();
-                tracks && tracks->BoundLevel() == _level.get())
-                tracks->BindLevel(nullptr);
-        }
+        if (auto* tracks = _scope->FindTracks(); tracks && tracks->BoundLevel() == _level.get())
+            tracks->BindLevel(nullptr);
         _level.reset();
     }
+}
+
+GameServices& GameManager::Services() const {
+    return _scope->Services();
 }
 
 void GameManager::Init(const GameRoots& roots) {
@@ -83,11 +82,11 @@ void GameManager::Init(const GameRoots& roots) {
 }
 
 IGameGuidance* GameManager::Guidance() const {
-    return GameServices::Get().guidance;
+    return Services().guidance;
 }
 
 std::optional<std::string> GameManager::InitGame(std::int32_t level, bool isFixed, bool isRestart) {
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     IPlayerRecords* records = services.records;
     const std::string name = LevelName(level, isFixed);
     if (services.levels == nullptr) return name + ": no level selection is set up";
@@ -106,7 +105,7 @@ std::optional<std::string> GameManager::InitGame(std::int32_t level, bool isFixe
     if (!config) return fail(name + ": no level configuration");
 
     const std::optional<std::int32_t> showId = GameTextureManager::ChooseTrainShowId(
-        level, isFixed, ConfigManager::cfgLevelFixed(), ConstManager::Instance().EndlessLevelTexture);
+        level, isFixed, ConfigManager::cfgLevelFixed(), _scope->Constants().EndlessLevelTexture);
     const cfgTrainShow* show =
         showId ? GameTextureManager::GetTrainShowById(*showId, ConfigManager::cfgTrainShow()) : nullptr;
     if (show == nullptr) return fail(name + ": no train show");
@@ -143,22 +142,21 @@ std::optional<std::string> GameManager::InitGameWithMap(const cfgLevelData& conf
     prepared.scene = scene;
     prepared.levelDataIndex = config.Id;
     prepared.nodes = ReadLevelData::BuildNodes(map, prepared.trains);
-    const IPlayerRecords* records = GameServices::Get().records;
+    const IPlayerRecords* records = Services().records;
     prepared.level = records != nullptr ? records->CurLv() : 0;
     return LoadPrepared(std::move(prepared), isFixed, isRestart);
 }
 
 std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, bool isFixed, bool isRestart) {
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     // The reset is reported while the old board still exists: it reports the old board's counters.
     if (isRestart) CallHook(services.logLevelReset, isFixed, prepared.level);
     CallHook(services.playMusic, "Gamebgm");
     Clear();
     _isFixed = isFixed;
     if (prepared.chooseTrainShow) {
-        GameTextureManager::Instance().UpdateTextrueId(prepared.level, isFixed,
-                                                       ConfigManager::cfgLevelFixed(),
-                                                       ConstManager::Instance().EndlessLevelTexture);
+        _scope->Textures().UpdateTextrueId(prepared.level, isFixed, ConfigManager::cfgLevelFixed(),
+                                           _scope->Constants().EndlessLevelTexture);
     }
 
     auto level = std::make_unique<quillo::Level>();
@@ -168,7 +166,7 @@ std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, boo
     level->TrainBoxs() = std::move(prepared.trains);
     level->Setup(std::move(prepared.nodes));
     _level = std::move(level);
-    GameContext::Current().Get<TrackManager>().BindLevel(_level.get());
+    _scope->Tracks().BindLevel(_level.get());
 
     if (services.viewBuilder != nullptr) {
         _levelView = services.viewBuilder->CreateLevelView(*_level);
@@ -184,7 +182,7 @@ std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, boo
 }
 
 std::optional<std::string> GameManager::ResetGame(bool isInVictory) {
-    IPlayerRecords* records = GameServices::Get().records;
+    IPlayerRecords* records = Services().records;
     if (records == nullptr) return std::string("restart: no player records are set up");
     if (!isInVictory) ++_resetTime;
     auto error = InitGame(records->CurLv(), _isFixed, true);
@@ -193,7 +191,7 @@ std::optional<std::string> GameManager::ResetGame(bool isInVictory) {
 }
 
 std::optional<std::string> GameManager::Next() {
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     IPlayerRecords* records = services.records;
     if (records == nullptr) return std::string("next level: no player records are set up");
     const auto fixedCount = static_cast<std::int64_t>(ConfigManager::cfgLevelFixed().size());
@@ -205,7 +203,7 @@ std::optional<std::string> GameManager::Next() {
 }
 
 void GameManager::QuitGame() {
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     CallHook(services.logLevelQuit);
     CallHook(services.hideBanner);
     if (IGameGuidance* guidance = Guidance()) guidance->ClearInfo();
@@ -218,7 +216,7 @@ void GameManager::Clear() {
     if (_levelView) _levelView->UnloadView();
     if (_level) {
         _level->CleanUp();
-        auto& tracks = GameContext::Current().Get<TrackManager>();
+        auto& tracks = _scope->Tracks();
         if (tracks.BoundLevel() == _level.get()) tracks.BindLevel(nullptr);
     }
     _levelView.reset();
@@ -240,7 +238,7 @@ void GameManager::TrainBoxMove() {
 }
 
 std::int32_t GameManager::PropSupply() const {
-    const IPlayerRecords* records = GameServices::Get().records;
+    const IPlayerRecords* records = Services().records;
     return records != nullptr ? records->BagTrackNumber() : 0;
 }
 
@@ -304,7 +302,7 @@ void GameManager::OnNodeDrag(const std::vector<Vec2i>& path) {
 
 void GameManager::Win() {
     if (!_level || _status == OperatingStatus::Win) return;
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     IPlayerRecords* records = services.records;
 
     _status = OperatingStatus::Win;
@@ -362,7 +360,7 @@ void GameManager::UpdateMaxLevel(IPlayerRecords& records) {
 }
 
 void GameManager::UpdateEndlessMaxLevel(IPlayerRecords& records) {
-    ILevelSelection* levels = GameServices::Get().levels;
+    ILevelSelection* levels = Services().levels;
     if (levels == nullptr) return;
     for (std::int32_t skipped = 0; skipped < kMaxEndlessSkipsPerVictory; ++skipped) {
         const std::int32_t gate = levels->GetUnlockStarNumberInEndlessLevel(records.MaxEndlessLv());
@@ -378,7 +376,7 @@ void GameManager::UpdateEndlessMaxLevel(IPlayerRecords& records) {
 }
 
 void GameManager::PlaySound(std::string_view clip) {
-    CallHook(GameServices::Get().playSound, clip);
+    CallHook(Services().playSound, clip);
 }
 
 }  // namespace quillo

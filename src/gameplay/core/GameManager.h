@@ -24,6 +24,8 @@
 
 namespace quillo {
 
+class GameContext;
+class GameScope;
 class Level;
 class NodeBase;
 
@@ -37,10 +39,9 @@ public:
     // end; the victory stops there and the player lands on a star-locked level.
     static constexpr std::int32_t kMaxEndlessSkipsPerVictory = 1000;
 
-    // The instance of the current game context.
-    static GameManager& Instance();
-
-    GameManager();
+    // The game context builds its instance with the scope of that context.
+    explicit GameManager(GameContext& context);
+    explicit GameManager(GameScope& scope);
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
@@ -101,6 +102,10 @@ public:
     void SetMode(OperatingStatus mode) override { ChangeOperatingMode(mode); }
     void StartRun() override { TrainBoxMove(); }
 
+    // What the controller works with: its seams, the track lookup, the train show, the tables.
+    GameScope& Scope() const { return *_scope; }
+    GameServices& Services() const;
+
     bool IsFixed() const { return _isFixed; }
     quillo::Level* Level() const { return _level.get(); }
     OperatingStatus Status() const { return _status; }
@@ -123,6 +128,7 @@ private:
     void UpdateMaxLevel(IPlayerRecords& records);
     void UpdateEndlessMaxLevel(IPlayerRecords& records);
 
+    GameScope* _scope;
     GameRoots _roots;
     bool _isFixed = true;
     std::unique_ptr<quillo::Level> _level;

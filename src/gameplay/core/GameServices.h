@@ -5,7 +5,7 @@
 // empty is skipped (a hook that is not set does nothing, a missing view means the board runs without
 // one). Tests fill them with recording fakes.
 //
-// The seams live in the game context: GameServices::Get() is the instance of the current context.
+// The seams live in the game context; gameplay code reaches them through its GameScope.
 
 #include <cstdint>
 #include <functional>
@@ -121,9 +121,6 @@ public:
 };
 
 struct GameServices {
-    // The instance of the current game context.
-    static GameServices& Get();
-
     // --- seams to other gameplay modules (not owned) ---
     IGameViewBuilder* viewBuilder = nullptr;
     ITrainMotion* trainMotion = nullptr;

@@ -12,10 +12,12 @@ namespace quillo {
 using platform::ui::PointerEventData;
 using platform::ui::PointerEventType;
 
+MouseTouchListening::MouseTouchListening(GameManager& game) : _game(&game) {
+    _gesture.SetTarget(_game);
+}
+
 void MouseTouchListening::Awake() {
     _camera = platform::Camera::Main(scene());
-    _game = &GameManager::Instance();
-    _gesture.SetTarget(_game);
     platform::ui::UIRoot::Get(scene()).pointer().SetBoardArea(
         this, [this](PointerEventType type, const PointerEventData& data) {
             switch (type) {
@@ -66,12 +68,10 @@ BoardScreen MouseTouchListening::Screen() const {
     screen.camera = CurrentCamera();
     const auto* ui = platform::ui::UIRoot::Find(scene());
     screen.viewport = ui != nullptr ? ui->screenSize() : platform::ui::UIRoot::kDefaultScreenSize;
-    if (_game != nullptr) {
-        screen.plane = _game->Roots().controlAreaRoot.Get();
-        screen.elementRoot = _game->Roots().elementRoot.Get();
-        if (const Level* level = _game->Level())
-            screen.space = BoardSpace::ForMap(level->MapSize().x, level->MapSize().y);
-    }
+    screen.plane = _game->Roots().controlAreaRoot.Get();
+    screen.elementRoot = _game->Roots().elementRoot.Get();
+    if (const Level* level = _game->Level())
+        screen.space = BoardSpace::ForMap(level->MapSize().x, level->MapSize().y);
     return screen;
 }
 
@@ -83,7 +83,7 @@ bool MouseTouchListening::RaycastHit(glm::vec2 screen, float maxDistance, Vec2& 
 }
 
 Vec2i MouseTouchListening::GetIndex(const PointerEventData& data) const {
-    if (_game == nullptr || _game->Level() == nullptr) return NoCell();
+    if (_game->Level() == nullptr) return NoCell();
     return Screen().CellAt(data.position).value_or(NoCell());
 }
 

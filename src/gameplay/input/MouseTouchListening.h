@@ -23,6 +23,9 @@ class GameManager;
 
 class MouseTouchListening : public platform::Component {
 public:
+    // Drags and taps go to game, which must outlive the component.
+    explicit MouseTouchListening(GameManager& game);
+
     // How far along the camera ray the board plane may lie.
     static constexpr float kMaxRayDistance = BoardScreen::kMaxRayDistance;
 
@@ -56,7 +59,7 @@ protected:
 private:
     platform::Camera* CurrentCamera() const;
 
-    GameManager* _game = nullptr;
+    GameManager* _game;
     platform::Ref<platform::Camera> _camera;
     BoardGesture _gesture;
 };

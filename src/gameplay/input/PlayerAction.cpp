@@ -27,7 +27,7 @@ ActionResult PressToolButton(OperatingStatus mode, GameManager& game) {
     if (const CommandResult plan = game.Check(BoardCommand::Mode(mode));
         plan.refusal == CommandRefusal::NotATool)
         return ActionResult::Refused(RefusalText(plan.refusal));
-    if (IGameGuidance* guidance = GameServices::Get().guidance) {
+    if (IGameGuidance* guidance = game.Services().guidance) {
         const std::optional<OperatingStatus> guided = guidance->GuidedTool();
         if (guidance->IsInPropGuidance() && guided != mode)
             return ActionResult::Refused("the tutorial waits for another tool button");
@@ -41,7 +41,7 @@ ActionResult PressToolButton(OperatingStatus mode, GameManager& game) {
 }
 
 ActionResult PressStartButton(GameManager& game) {
-    if (const IGameGuidance* guidance = GameServices::Get().guidance; guidance && guidance->HasGuidance())
+    if (const IGameGuidance* guidance = game.Services().guidance; guidance && guidance->HasGuidance())
         return ActionResult::Refused("a tutorial is running");
     const CommandResult result = game.Execute(BoardCommand::Start());
     if (result.Refused()) return ActionResult::Refused(RefusalText(result.refusal));

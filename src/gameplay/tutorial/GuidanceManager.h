@@ -16,6 +16,8 @@
 namespace quillo {
 
 struct cfgGuildShow;
+class GameContext;
+class GameScope;
 
 // The tool button a tutorial highlights first.
 enum class GuidPropType : std::int32_t {
@@ -34,12 +36,12 @@ enum class GuidGameType : std::int32_t {
 
 class GuidanceManager : public IGameGuidance, public IEventSender {
 public:
-    // The instance of the current game context.
-    static GuidanceManager& Instance();
-    // Makes the instance of the current context the tutorial the game controller consults.
-    static void Install();
+    // Makes the instance of the context the tutorial its game controller consults, and returns it.
+    static GuidanceManager& Install(GameContext& context);
 
-    GuidanceManager() = default;
+    // The game context builds its instance with the scope of that context.
+    explicit GuidanceManager(GameContext& context);
+    explicit GuidanceManager(GameScope& scope) : _scope(&scope) {}
     ~GuidanceManager() override;
     GuidanceManager(const GuidanceManager&) = delete;
     GuidanceManager& operator=(const GuidanceManager&) = delete;
@@ -76,6 +78,7 @@ private:
     // The tutorial is over: the star explanation opens on the level that introduces stars.
     void EndGuidance();
 
+    GameScope* _scope;
     bool _hasGuidance = false;
     quillo::GuidPropType _guidPropType = quillo::GuidPropType::None;
     quillo::GuidGameType _guidGameType = quillo::GuidGameType::None;

@@ -15,8 +15,8 @@
 
 namespace quillo {
 
-LevelView::LevelView(quillo::Level& level, TrainViewMaker trainViews)
-    : _level(&level), _factory(*this, std::move(trainViews)) {}
+LevelView::LevelView(quillo::Level& level, TrainViewMaker trainViews, const GameTextureManager* textures)
+    : _level(&level), _textures(textures), _factory(*this, std::move(trainViews)) {}
 
 LevelView::~LevelView() {
     if (_loaded) UnloadView();
@@ -35,9 +35,8 @@ void LevelView::LoadView(platform::SceneObject* controlAreaRoot, platform::Scene
     const Vec2i size = _level->MapSize();
     _board = BoardSpace::ForMap(size.x, size.y);
     _scene = BoardSpace::ForMap(_level->SceneInfo().MapX, _level->SceneInfo().MapY);
-    if (!_trainShow) {
-        if (const cfgTrainShow* show =
-                GameTextureManager::Instance().GetTrainShowInfoInGame(ConfigManager::cfgTrainShow()))
+    if (!_trainShow && _textures != nullptr) {
+        if (const cfgTrainShow* show = _textures->GetTrainShowInfoInGame(ConfigManager::cfgTrainShow()))
             _trainShow = *show;
     }
     _loaded = true;

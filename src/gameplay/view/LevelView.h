@@ -23,6 +23,7 @@
 
 namespace quillo {
 
+class GameTextureManager;
 class Level;
 class MapGridDraw;
 class NodeBase;
@@ -33,14 +34,16 @@ class LevelView {
 public:
     using TrainViewMaker = NodeViewFactory::TrainViewMaker;
 
-    // Cars get their views from trainViews; without it they have none.
-    explicit LevelView(quillo::Level& level, TrainViewMaker trainViews = {});
+    // Cars get their views from trainViews; without it they have none. textures (not owned, may be
+    // null) holds the train show of the level being played.
+    explicit LevelView(quillo::Level& level, TrainViewMaker trainViews = {},
+                       const GameTextureManager* textures = nullptr);
     ~LevelView();
     LevelView(const LevelView&) = delete;
     LevelView& operator=(const LevelView&) = delete;
 
     // The look of the level: board tiles take FarmImage, scenery tiles BackgroundImage. Without one the
-    // view uses the train show that GameTextureManager holds for the level being played, if any;
+    // view uses the train show that its GameTextureManager holds for the level being played, if any;
     // otherwise the tiles keep their templates' materials.
     void SetTrainShow(cfgTrainShow show) { _trainShow = std::move(show); }
     const cfgTrainShow* TrainShow() const { return _trainShow ? &*_trainShow : nullptr; }
@@ -97,6 +100,7 @@ private:
     void LoadInto(std::map<const NodeBase*, NodeViewPtr>& views, NodeBase& node);
 
     quillo::Level* _level;
+    const GameTextureManager* _textures;
     NodeViewFactory _factory;
     std::optional<cfgTrainShow> _trainShow;
     BoardSpace _board;

@@ -14,6 +14,7 @@
 #include "gameplay/view/TrainBoxPlacement.h"
 #include "gameplay/view/models/GameModels.h"
 #include "gameplay/view/models/ModelMaterials.h"
+#include "platform/Scene.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/spline/Spline.h"
 #include "res/ResMgr.h"
@@ -127,8 +128,8 @@ void NodeTrackView::UpdateFunctionInfo(NodeTrack& node) {
         case TrackFunctionType::Button:
             if (platform::SceneObject* button = model->Find("Button")) {
                 button->SetActive(true);
-                TrackManagerView::SetMaterial(button,
-                                              TrackManagerView::GetButtonMaterialByColor(node.TrackColor));
+                TrackManagerView::SetMaterial(button, TrackManagerView::GetButtonMaterialByColor(
+                                                          model->scene().runtime(), node.TrackColor));
                 for (size_t i = 0; i < button->ComponentCount(); ++i)
                     if (auto* behaviour = dynamic_cast<ITrackButton*>(button->ComponentAt(i)))
                         behaviour->SetColor(node.TrackColor);
@@ -140,8 +141,8 @@ void NodeTrackView::UpdateFunctionInfo(NodeTrack& node) {
                 tunnel->SetActive(true);
                 glm::vec3 angles(0.0f);
                 if (TunnelRotation(node.TunnelDirection, angles)) tunnel->SetLocalEulerAngles(angles);
-                TrackManagerView::SetMaterial(tunnel,
-                                              TrackManagerView::GetTunnelMaterialByColor(node.TrackColor));
+                TrackManagerView::SetMaterial(tunnel, TrackManagerView::GetTunnelMaterialByColor(
+                                                          model->scene().runtime(), node.TrackColor));
                 ShowColorMark(tunnel, node.TrackColor);
             }
             break;
@@ -151,7 +152,7 @@ void NodeTrackView::UpdateFunctionInfo(NodeTrack& node) {
                 if (auto* barrier = railing->GetComponent<Railing>())
                     barrier->ChangeRailingStage(node.IsRailingOpen);
                 const platform::MaterialPtr material =
-                    TrackManagerView::GetRailingMaterialByColor(node.TrackColor);
+                    TrackManagerView::GetRailingMaterialByColor(model->scene().runtime(), node.TrackColor);
                 for (const char* part : {"1", "2"})
                     TrackManagerView::SetMaterial(railing->FindDeep(part), material);
                 ShowColorMark(railing, node.TrackColor);
