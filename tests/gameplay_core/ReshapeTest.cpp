@@ -66,7 +66,7 @@ TEST_P(ReshapeTest, Reshapes) {
     level.Setup(std::move(nodes));
     NodeTrack* piece = TrackAt(centre);
     FakeTrackView view;
-    piece->SetView(&view);
+    view.Follow(piece);
 
     piece->AddExit(c.added);
 
@@ -220,7 +220,7 @@ TEST_F(AddExitTest, AnExitThePieceHasChangesNothing) {
     Setup(Piece({1, 1}, T::RotateR_U));
     NodeTrack* piece = TrackAt({1, 1});
     FakeTrackView view;
-    piece->SetView(&view);
+    view.Follow(piece);
     piece->AddExit(D::Right);
     piece->AddExit(D::Up);
     EXPECT_EQ(piece->TrackType, T::RotateR_U);

@@ -72,8 +72,7 @@ protected:
     void Drag(const std::vector<Vec2i>& cells) {
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!level.GetNodeByIndex(cells[i])) {
-                if (NodeTrack* laid = level.AddTrack(cells[i], TrackType::VerticalTrack, false))
-                    view->LoadNode(*laid);
+                level.AddTrack(cells[i], TrackType::VerticalTrack, false);  // the view follows
             }
             if (i == 0) continue;
             const Vec2i step = cells[i] - cells[i - 1];

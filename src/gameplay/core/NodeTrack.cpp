@@ -22,7 +22,12 @@ NodeTrack::NodeTrack(Vec2i index, quillo::TrackType type, TrackFunctionType func
     _subscriber.Subscribe<TrackNodeClickEvent>(this, &NodeTrack::OnTrackNodeClick);
 }
 
+bool NodeTrack::CanAddExit(quillo::Direction d) const {
+    return routing::IsSide(d) && !HasExitDirection(d);
+}
+
 void NodeTrack::AddExit(quillo::Direction d) {
+    if (!CanAddExit(d)) return;
     // The sides where a neighbouring piece points back at this one.
     routing::SideSet connected;
     if (const Level* level = GetLevel()) {
@@ -36,7 +41,7 @@ void NodeTrack::AddExit(quillo::Direction d) {
     Exits = reshaped->exits.ToVector();
     TrackType = reshaped->type;
 
-    if (_view != nullptr) _view->UpdateView(TrackType);
+    DispatchEvent<TrackReshapedEvent>(this);
 }
 
 bool NodeTrack::HasExitDirection(quillo::Direction d) const {
@@ -47,6 +52,10 @@ quillo::Direction NodeTrack::GetExitDirection(quillo::Direction entry) const {
     return routing::ExitFor(TrackType, entry);
 }
 
+bool NodeTrack::CanSwitchByTap() const {
+    return !IsFixed && routing::IsJunction(TrackType);
+}
+
 void NodeTrack::OnNodeClick(bool isbutton) {
     if ((IsFixed && !isbutton) || !routing::IsJunction(TrackType)) {
         _fixedChange = false;
@@ -54,10 +63,7 @@ void NodeTrack::OnNodeClick(bool isbutton) {
     }
     PlaySound("RailSwitch");
     TrackType = routing::SwitchedType(TrackType);
-    if (_view != nullptr) {
-        _view->UpdateView(TrackType);
-        if (_fixedChange) _view->UpdateFunctionInfo(*this);
-    }
+    DispatchEvent<TrackSwitchedEvent>(this, _fixedChange);
     _fixedChange = false;
 }
 
@@ -70,7 +76,7 @@ void NodeTrack::OnTrackNodeClick(TrackNodeClickEvent& evt) {
             break;
         case TrackFunctionType::Railing:
             IsRailingOpen = !IsRailingOpen;
-            if (_view != nullptr) _view->UpdateFunctionInfo(*this);
+            DispatchEvent<TrackRailingChangedEvent>(this);
             if (IsRailingOpen) DispatchEvent<TrainBoxMoveEvent>();
             break;
         default:

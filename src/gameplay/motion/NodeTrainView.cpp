@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
@@ -26,7 +27,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/Spline.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 
@@ -66,15 +66,17 @@ bool IsClosedRailing(const NodeTrack* piece) {
 
 }  // namespace
 
-NodeTrainView::NodeTrainView(NodeTrain& car, quillo::LevelView& levelView)
-    : NodeViewBase(car, levelView), _car(car) {}
+NodeTrainView::NodeTrainView(NodeTrain& car, quillo::LevelView& levelView, TrainMotion& motion)
+    : NodeViewBase(car, levelView), _car(car), _motion(&motion) {}
 
 NodeTrainView::~NodeTrainView() {
     UnloadView();
 }
 
-NodeViewPtr NodeTrainView::Make(NodeTrain& car, quillo::LevelView& levelView) {
-    return MakeNodeView<NodeTrainView>(car, levelView);
+LevelView::TrainViewMaker NodeTrainView::MakerFor(TrainMotion& motion) {
+    return [&motion](NodeTrain& car, quillo::LevelView& levelView) {
+        return MakeNodeView<NodeTrainView>(car, levelView, motion);
+    };
 }
 
 platform::Spline* NodeTrainView::TrackCurve(const NodeTrack& piece, Direction side) const {
@@ -90,7 +92,8 @@ void NodeTrainView::LoadView() {
     if (_loaded) return;
     _loaded = true;
     NodeViewBase::LoadView();
-    platform::Runtime& runtime = GameContext::Current().Runtime();
+    if (_motion == nullptr) return;
+    platform::Runtime& runtime = _motion->Scope().Runtime();
     platform::SceneObject* root = LevelView().ElementRoot();
     platform::SceneObject* body = runtime.resources().Instantiate(kTemplate, runtime.scene(), root);
     if (body == nullptr) {
@@ -115,7 +118,7 @@ void NodeTrainView::LoadView() {
         }
     }
 
-    body->AddComponent<TrailBox>()->CacheNodeTrainInfo(_car);
+    body->AddComponent<TrailBox>(*_motion)->CacheNodeTrainInfo(_car);
 
     SplineController* controller = body->AddComponent<SplineController>();
     controller->SetSpeed(kSpeed);
@@ -131,16 +134,14 @@ void NodeTrainView::LoadView() {
     _subscriber.Subscribe<TrainBoxAddMovePointEvent>(this, &NodeTrainView::OnTrainBoxAddMovePoint);
     _subscriber.Subscribe<TrainBoxMoveStopEvent>(this, &NodeTrainView::OnTrainBoxMoveStop);
     _subscriber.Subscribe<TrainBoxMoveEvent>(this, &NodeTrainView::OnTrainBoxMove);
-    TrainMotion::Instance().Register(this);
+    _motion->Register(this);
 }
 
 void NodeTrainView::UnloadView() {
     if (!_loaded) return;
     _loaded = false;
     NodeViewBase::UnloadView();
-    if (GameContext::HasCurrent()) {
-        if (auto* motion = GameContext::Current().Find<TrainMotion>()) motion->Unregister(this);
-    }
+    if (_motion != nullptr) _motion->Unregister(this);
     if (SplineController* controller = _controller.Get()) controller->RemoveAllSplineChangedListeners();
     if (platform::SceneObject* body = Model()) {
         // The body goes at the end of the frame; until then it must neither move nor touch anything,
@@ -185,7 +186,7 @@ void NodeTrainView::StartBody(NodeTrack* next) {
                                                                       : TrainBoxState::NoTrack);
         controller->Pause();
         controller->SetPosition(kStopPosition);
-        TrainMotion::Instance().StopSound(_car);
+        if (_motion != nullptr) _motion->StopSound(_car);
         return;
     }
 
@@ -229,9 +230,10 @@ void NodeTrainView::JoinNextCurve() {
     if (!IsTunnel(next) && IsClosedRailing(next)) {
         // Wait before the railing; the model goes ahead into the railing's cell.
         _car.ChangeState(TrainBoxState::Pause);
-        TrainMotion& motion = TrainMotion::Instance();
-        motion.UpdateInfo(_car);
-        motion.StopSound(_car);
+        if (_motion != nullptr) {
+            _motion->UpdateInfo(_car);
+            _motion->StopSound(_car);
+        }
         _car.DispatchEvent<TrainBoxMoveStopEvent>(&_car);
     }
     if (FirstPoint(curve) == nullptr) {
@@ -291,7 +293,7 @@ void NodeTrainView::OnSplineChanged(SplineController& controller) {
     } else {
         _legs.erase(_legs.begin(), onBody);
     }
-    TrainMotion::Instance().UpdateIndex(_car);
+    if (_motion != nullptr) _motion->UpdateIndex(_car);
     // A car that stopped on this curve stays where the stop put it.
     if (_car.TrainBoxState == TrainBoxState::Moving && _controller.Get() == &controller)
         controller.SetPosition(controller.position() - kCurveCorrection);
@@ -326,7 +328,7 @@ void NodeTrainView::OnTrainBoxMoveStop(TrainBoxMoveStopEvent& evt) {
         }
         case TrainBoxState::Collision:
             controller->SetEnabled(false);
-            TrainMotion::PlaySound("WrongConnect2");
+            if (_motion != nullptr) _motion->PlaySound("WrongConnect2");
             if (platform::SceneObject* smoke = Body() != nullptr ? Body()->Find("Smoke_Effect") : nullptr) {
                 smoke->SetActive(true);
                 if (auto* effect = smoke->GetComponent<platform::ParticleEffect>()) effect->Play();
@@ -340,7 +342,7 @@ void NodeTrainView::OnTrainBoxMoveStop(TrainBoxMoveStopEvent& evt) {
 void NodeTrainView::OnTrainBoxMove(TrainBoxMoveEvent&) {
     if (_car.TrainBoxState != TrainBoxState::Pause) return;
     EnableController();
-    TrainMotion::Instance().Move(_car);
+    if (_motion != nullptr) _motion->Move(_car);
 }
 
 // --- per frame ---
@@ -351,7 +353,7 @@ void NodeTrainView::CheckTrackEnd() {
     if (controller == nullptr || !controller->enabled() || controller->paused()) return;
     if (_trackEndsAhead) {
         if (controller->spline() == CurrentCurve() && controller->position() >= kStopPosition)
-            TrainMotion::Instance().StopAtTrackEnd(_car);
+            if (_motion != nullptr) _motion->StopAtTrackEnd(_car);
         return;
     }
     if (controller->atEnd()) {
@@ -360,7 +362,7 @@ void NodeTrainView::CheckTrackEnd() {
         platform::Log::Warning("car " + std::to_string(_car.Number) + " ran out of joined curves at " +
                                CellName(_car.Index));
         ResetLegsToBody();
-        TrainMotion::Instance().StopAtTrackEnd(_car);
+        if (_motion != nullptr) _motion->StopAtTrackEnd(_car);
     }
 }
 
@@ -386,7 +388,7 @@ void NodeTrainView::MendCurves() {
     if (_legs.empty()) {
         // Not even the body's own curve came back: the car stops where it is.
         ResetLegsToBody();
-        if (_car.TrainBoxState == TrainBoxState::Moving) TrainMotion::Instance().StopAtTrackEnd(_car);
+        if (_motion != nullptr && _car.TrainBoxState == TrainBoxState::Moving) _motion->StopAtTrackEnd(_car);
         return;
     }
 

@@ -15,6 +15,7 @@
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/INodeViewFactory.h"
 #include "gameplay/core/Vectors.h"
+#include "gameplay/view/LevelView.h"
 #include "gameplay/view/NodeViewBase.h"
 #include "platform/Object.h"
 #include "platform/spline/SplineController.h"
@@ -30,6 +31,7 @@ namespace quillo {
 class Level;
 class NodeTrack;
 class NodeTrain;
+class TrainMotion;
 
 class NodeTrainView : public NodeViewBase {
 public:
@@ -39,11 +41,14 @@ public:
     static constexpr float kCurveCorrection = 0.02f;  // the body steps back this much on every new curve
     static constexpr float kStopPosition = 0.5f;      // a car whose track ends stops here on its last curve
 
-    NodeTrainView(NodeTrain& car, quillo::LevelView& levelView);
+    // The view registers with motion while loaded.
+    NodeTrainView(NodeTrain& car, quillo::LevelView& levelView, TrainMotion& motion);
     ~NodeTrainView() override;
 
-    // The car views of a board view (LevelView's TrainViewMaker).
-    static NodeViewPtr Make(NodeTrain& car, quillo::LevelView& levelView);
+    // The car views of a board view (its TrainViewMaker), moved by motion.
+    static LevelView::TrainViewMaker MakerFor(TrainMotion& motion);
+    // The motion is going away before the view: from now on the view moves nothing.
+    void DetachMotion() { _motion = nullptr; }
 
     // Builds the body under the element root at the car's cell, turned for its direction, with its
     // number sprite, contact handler and a disabled controller at the start position; subscribes to
@@ -94,6 +99,7 @@ private:
     platform::Spline* TrackCurve(const NodeTrack& piece, Direction side) const;
 
     NodeTrain& _car;
+    TrainMotion* _motion;
     platform::Ref<platform::SplineController> _controller;
     std::vector<Leg> _legs;
     bool _listenerAdded = false;

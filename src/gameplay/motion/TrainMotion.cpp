@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/core/BoardEvents.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
@@ -11,15 +12,14 @@
 #include "gameplay/motion/TrackAhead.h"
 #include "platform/Runtime.h"
 #include "platform/spline/SplineSystem.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 
-TrainMotion& TrainMotion::Instance() {
-    return GameContext::Current().Get<TrainMotion>();
-}
+TrainMotion::TrainMotion(GameContext& context) : TrainMotion(GameScope::Of(context)) {}
 
 TrainMotion::~TrainMotion() {
+    for (NodeTrainView* view : _views)
+        view->DetachMotion();
     if (_frameLoop != nullptr) {
         _frameLoop->RemoveStep(_beforeStep);
         _frameLoop->RemoveStep(_afterStep);
@@ -30,8 +30,8 @@ std::string TrainMotion::SoundAlias(const NodeTrain& car) {
     return std::string(kDrivingClip) + std::to_string(car.Number);
 }
 
-void TrainMotion::PlaySound(std::string_view clip) {
-    CallHook(GameServices::Get().playSound, clip);
+void TrainMotion::PlaySound(std::string_view clip) const {
+    CallHook(_scope->Services().playSound, clip);
 }
 
 void TrainMotion::StopSound(const NodeTrain& car) {
@@ -94,7 +94,7 @@ NodeTrainView* TrainMotion::ViewOf(const NodeTrain* car) const {
 
 void TrainMotion::EnsureFrameSteps() {
     if (_frameLoop != nullptr) return;
-    platform::Runtime& runtime = GameContext::Current().Runtime();
+    platform::Runtime& runtime = _scope->Runtime();
     // The controllers' own step goes first in the Splines phase, so the check after it sees where the
     // bodies went this frame.
     platform::SplineSystem::Of(runtime);
