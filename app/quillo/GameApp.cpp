@@ -20,6 +20,7 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "offers/OfferSeams.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/app/AppHost.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/UIRoot.h"
 #include "progression/LevelManager.h"
 #include "screens/GameSceneSetup.h"
+#include "services/AdManager.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "util/GameContext.h"
@@ -102,6 +104,8 @@ int RunGame(const GameAppOptions& options) {
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
+    InstallAdvertising(context);
+    InstallOffers(context);
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
