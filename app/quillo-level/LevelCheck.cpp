@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "AdsCheck.h"
 #include "SpriteCheck.h"
 #include "economy/ConfigManager.h"
 #include "economy/ConstManager.h"
@@ -82,6 +83,7 @@ public:
         CheckGuides();
         CheckRewards();
         CheckConstants();
+        CheckAdvertOffers(_report);
         Summary("Json/Chest/cfgLevelChest: " + std::to_string(ConfigManager::cfgLevelChest().size()) +
                 " chests");
         CheckSprites(assetsDir, _report);
