@@ -1,5 +1,7 @@
 #include "offers/BuyPropDialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "datacenter/EnumText.h"
@@ -7,6 +9,7 @@
 #include "economy/DB.h"
 #include "economy/ads_const.h"
 #include "offers/PropText.h"
+#include "platform/ui/RectTransform.h"
 #include "services/AdManager.h"
 #include "ui/MButton.h"
 
@@ -79,6 +82,24 @@ void BuyPropDialog::Init(PropID type, std::vector<std::int32_t> goldData) {
     WatchAdsGetNumber = it == perAd.end() ? 0 : it->second;
     SetShown(ObjectOf(adsButton), WatchAdsGetNumber > 0);
     SetText(adsGetValueTex, "x" + std::to_string(WatchAdsGetNumber));
+    LayOutButtons();
+}
+
+void BuyPropDialog::LayOutButtons() {
+    platform::SceneObject* gold = ObjectOf(goldButton);
+    platform::SceneObject* ads = ObjectOf(adsButton);
+    if (!gold || !ads) return;
+    auto* goldRect = gold->GetComponent<platform::ui::RectTransform>();
+    auto* adsRect = ads->GetComponent<platform::ui::RectTransform>();
+    if (!goldRect || !adsRect) return;
+    // The pair's places as authored, symmetric about the middle, noted before the first move.
+    if (_buttonHalfGap < 0.0f)
+        _buttonHalfGap =
+            std::max(std::abs(goldRect->anchoredPosition().x), std::abs(adsRect->anchoredPosition().x));
+    const float half = _buttonHalfGap;
+    const bool both = gold->activeSelf() && ads->activeSelf();
+    goldRect->SetAnchoredPosition({both ? -half : 0.0f, goldRect->anchoredPosition().y});
+    adsRect->SetAnchoredPosition({both ? half : 0.0f, adsRect->anchoredPosition().y});
 }
 
 void BuyPropDialog::ShowDailyAds(std::int32_t limit, std::int32_t used) {
@@ -88,6 +109,7 @@ void BuyPropDialog::ShowDailyAds(std::int32_t limit, std::int32_t used) {
         return;
     }
     if (used >= limit) SetShown(ObjectOf(adsButton), false);
+    LayOutButtons();
 }
 
 void BuyPropDialog::CloseSelf() {

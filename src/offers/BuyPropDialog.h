@@ -68,6 +68,8 @@ protected:
     void ShowDailyAds(std::int32_t limit, std::int32_t used);
     // Asks for a rewarded video at placement; granted runs on "succ" (the dialog still open).
     void WatchAd(std::int32_t placement, std::function<void()> granted);
+    // A single button left stands in the middle; two stand side by side.
+    void LayOutButtons();
     // Marks what the player came away with and closes.
     void Grant();
     std::int32_t Price() const { return GoldData.empty() ? 0 : GoldData[0]; }
@@ -84,6 +86,7 @@ private:
     bool _adPending = false;
     bool _closing = false;
     bool _notified = false;
+    float _buttonHalfGap = -1.0f;  // not noted yet
 };
 
 }  // namespace quillo

@@ -114,9 +114,12 @@ OfferParts BuildOffer(Scene& scene, SceneObject* parent, const char* objectName,
     p.ads =
         AddOfferButton(scene, &strip, "adsButton", {200.0f, 0.0f}, sprites::kButtonSecondary, sprites::kPlay);
     p.ads.text->sceneObject().SetName("adsGetValueTex");
-    // What the gold buys, small, under the gold button's price.
-    p.goldGet = AddLabel(scene, p.gold.object, "goldGetValueTex", {200.0f, 60.0f}, {0.0f, -104.0f}, "",
-                         font::kSmall, palette::kInk);
+    // What the gold buys, a badge on the gold button's corner.
+    SceneObject& goldGetBg =
+        AddCentred(scene, p.gold.object, "goldGetValueBg", {110.0f, 70.0f}, {-150.0f, 66.0f})->sceneObject();
+    AddImage(goldGetBg, palette::kYesShade, false);
+    p.goldGet = AddLabel(scene, &goldGetBg, "goldGetValueTex", {110.0f, 70.0f}, {0.0f, 0.0f}, "",
+                         font::kSmall, palette::kWhite);
     // The adverts left today, a badge on the advert button's corner.
     p.adTimeBg =
         &AddCentred(scene, p.ads.object, "_adTimeBg", {76.0f, 76.0f}, {176.0f, 66.0f})->sceneObject();

@@ -223,6 +223,9 @@ TEST_F(OffersTest, NoEnergyAdvertAmountCountsAsNoneAndHidesTheAdvertButton) {
     EXPECT_EQ(dialog->WatchAdsGetNumber, 0);
     EXPECT_FALSE(Shown(dialog->sceneObject(), kAds));
     EXPECT_TRUE(Shown(dialog->sceneObject(), kGold));
+    // The gold button left alone stands in the middle.
+    auto* gold = dialog->sceneObject().Find(kGold)->GetComponent<platform::ui::RectTransform>();
+    EXPECT_NEAR(gold->ScreenRect().center().x, 540.0f, 1.0f);
 }
 
 TEST_F(OffersTest, TheEnergyOfferShowsTheWaitOnlyBelowTheLimit) {
