@@ -100,7 +100,44 @@ bool IsSafeRelativePath(std::string_view name) {
     return true;
 }
 
+namespace {
+// Reads an entry to its end, checking its size and (through libzip) its CRC.
+bool ReadWhole(zip_file_t* source, uint64_t expected, std::string& error) {
+    char buffer[64 * 1024];
+    uint64_t total = 0;
+    while (true) {
+        const zip_int64_t n = zip_fread(source, buffer, sizeof buffer);
+        if (n < 0) {
+            error = std::string("bad entry data: ") + zip_error_strerror(zip_file_get_error(source));
+            return false;
+        }
+        if (n == 0) break;
+        total += static_cast<uint64_t>(n);
+        if (total > expected) {
+            error = "entry larger than its recorded size";
+            return false;
+        }
+    }
+    if (total != expected) {
+        error = "entry shorter than its recorded size";
+        return false;
+    }
+    return true;
+}
+
+ExtractResult Extract(const std::string& zipPath, const std::string* targetDir, const Limits& limits);
+}  // namespace
+
 ExtractResult ExtractSafely(const std::string& zipPath, const std::string& targetDir, const Limits& limits) {
+    return Extract(zipPath, &targetDir, limits);
+}
+
+ExtractResult CheckArchive(const std::string& zipPath, const Limits& limits) {
+    return Extract(zipPath, nullptr, limits);
+}
+
+namespace {
+ExtractResult Extract(const std::string& zipPath, const std::string* target, const Limits& limits) {
     ExtractResult result;
     int code = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive(
@@ -182,6 +219,21 @@ ExtractResult ExtractSafely(const std::string& zipPath, const std::string& targe
         files.push_back({i, name, st.size});
     }
 
+    if (!target) {
+        for (const auto& f : files) {
+            std::unique_ptr<zip_file_t, FileCloser> source(zip_fopen_index(archive.get(), f.index, 0));
+            std::string why = source ? "" : std::string("cannot open entry: ") + zip_strerror(archive.get());
+            if (!source || !ReadWhole(source.get(), f.size, why)) {
+                result.error = f.name + ": " + why;
+                return result;
+            }
+            result.files.push_back(f.name);
+            result.bytes += f.size;
+        }
+        result.ok = true;
+        return result;
+    }
+    const std::string& targetDir = *target;
     // Unpack into a staging folder beside the target; nothing reaches the target unless all came out.
     if (!fs::CreateDirectories(targetDir)) {
         result.error = "cannot create " + targetDir;
@@ -218,6 +270,7 @@ ExtractResult ExtractSafely(const std::string& zipPath, const std::string& targe
     result.ok = true;
     return result;
 }
+}  // namespace
 
 bool WriteArchive(const std::string& zipPath, const std::vector<Entry>& entries, std::string* error) {
     auto report = [&](std::string why) {

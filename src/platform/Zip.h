@@ -31,6 +31,8 @@ struct ExtractResult {
 // Unpacks the archive at zipPath into targetDir, or refuses it whole.
 ExtractResult ExtractSafely(const std::string& zipPath, const std::string& targetDir,
                             const Limits& limits = {});
+// Runs every check of ExtractSafely, reading all the data, without writing anything.
+ExtractResult CheckArchive(const std::string& zipPath, const Limits& limits = {});
 
 // One entry of an archive to write. A mode other than a regular file's (a symlink, say) is stored as
 // given, so tests can build the archives the extractor has to refuse.
