@@ -23,6 +23,7 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "l10n/LanguageManager.h"
 #include "net/UpdateRun.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -133,6 +134,8 @@ int RunGame(const GameAppOptions& options) {
     }
     DB::Init();
     DataManager::I().LoadData();
+    // The player's language (stored, else the system's, else the default), logged once.
+    LanguageManager::Instance();
     UseStoredGameRecords();
     GuidanceManager::Install();
     InstallBoardPlay(runtime);
