@@ -141,8 +141,7 @@ void SingleHttp::OnFinished() {
     info.Key = Key;
     info.Tag = Tag;
     const HttpState state = _request->state();
-    if (_request->hasResponse() || state == HttpState::Finished)
-        info.Response = std::make_shared<const platform::net::HttpResponse>(_request->response());
+    if (_request->hasResponse() || state == HttpState::Finished) info.Response = _request->sharedResponse();
     switch (state) {
         case HttpState::Finished:
             if (_request->response().IsSuccess()) {

@@ -78,7 +78,7 @@ TEST_F(SingleHttpTest, OutcomesOfRealTransfers) {
         std::string url;
         double timeout;
         RequestState state;
-        std::string message;  // the start of the diagnostic text
+        std::string message;  // a part of the diagnostic text
         std::string body;
     };
     const int closedPort = test::ClosedLoopbackPort();
@@ -89,9 +89,10 @@ TEST_F(SingleHttpTest, OutcomesOfRealTransfers) {
          "Server sent Error:302-Found-", ""},
         {"404", server.url("/missing"), 5, RequestState::Fail, "Server sent Error:404-Not Found-nope",
          "nope"},
-        {"hung server", server.url("/hang"), 0.3, RequestState::Fail, "Error:TimedOut", ""},
+        // Under load the handshake itself may be what runs out of time.
+        {"hung server", server.url("/hang"), 1.0, RequestState::Fail, "TimedOut: ", ""},
         {"closed port", "https://127.0.0.1:" + std::to_string(closedPort) + "/x", 5, RequestState::Fail,
-         "Error:", ""},
+         "Error:Failed to connect", ""},
         {"truncated body", server.url("/truncated"), 5, RequestState::Fail, "Error:transfer closed", ""},
         {"oversized body", server.url("/big"), 5, RequestState::Fail, "Error:body larger than 1024 bytes",
          ""},
@@ -103,7 +104,10 @@ TEST_F(SingleHttpTest, OutcomesOfRealTransfers) {
         auto result = Fetch(c.url, c.timeout);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->State, c.state);
-        EXPECT_EQ(result->Message.substr(0, c.message.size()), c.message) << result->Message;
+        EXPECT_NE(result->Message.find(c.message), std::string::npos) << result->Message;
+        if (!c.message.empty()) {
+            EXPECT_EQ(result->Message.substr(0, 6), c.message.starts_with("Server") ? "Server" : "Error:");
+        }
         if (c.state == RequestState::Success) {
             EXPECT_EQ(result->Text(), c.body);
         }

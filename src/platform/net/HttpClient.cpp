@@ -300,7 +300,7 @@ bool HttpRequest::Send() {
     if (IsRunning()) return false;
     _state = HttpState::Queued;
     _abortRequested = false;
-    _response = {};
+    _response = std::make_shared<HttpResponse>();
     _error.clear();
     _client.Start(shared_from_this());
     return true;
@@ -401,7 +401,7 @@ void HttpClient::DeliverCompletions() {
         HttpRequest& request = *done.request;
         // An abort asked for after the transfer ended still reports the request as aborted.
         request._state = request._abortRequested ? HttpState::Aborted : done.state;
-        request._response = std::move(done.response);
+        request._response = std::make_shared<HttpResponse>(std::move(done.response));
         request._error = std::move(done.error);
         if (request._completion) {
             // The completion may drop the last other reference to the request.

@@ -79,8 +79,10 @@ public:
 
     HttpState state() const { return _state; }
     bool IsRunning() const { return _state == HttpState::Queued || _state == HttpState::Processing; }
-    const HttpResponse& response() const { return _response; }
-    bool hasResponse() const { return _response.statusCode != 0; }
+    const HttpResponse& response() const { return *_response; }
+    // The same response, shared without a copy (bodies can be megabytes).
+    std::shared_ptr<const HttpResponse> sharedResponse() const { return _response; }
+    bool hasResponse() const { return _response->statusCode != 0; }
     // What went wrong, for Error and the time-outs.
     const std::string& error() const { return _error; }
 
@@ -101,7 +103,7 @@ private:
     bool _abortRequested = false;
 
     HttpState _state = HttpState::Initial;
-    HttpResponse _response;
+    std::shared_ptr<HttpResponse> _response = std::make_shared<HttpResponse>();
     std::string _error;
 };
 
