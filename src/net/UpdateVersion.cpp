@@ -276,7 +276,7 @@ void UpdateVersion::OnFile(const std::string& name, const ResultInfo& result) {
                        platform::crypto::Sha256Hex(data) != check->sha256) {
                 *error = "the sha256 differs from the manifest's";
             } else if (!fs::WriteBytes(path, response->data)) {
-                // TODO(store): write through the symlink-refusing writer once it lands.
+                // TODO: write through the symlink-refusing file writer once it lands.
                 *error = "cannot write " + path;
             }
         },
