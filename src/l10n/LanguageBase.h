@@ -21,7 +21,8 @@ namespace quillo {
 
 class LanguageBase : public platform::Component {
 public:
-    explicit LanguageBase(std::string key = {}, bool awake = true) : key(std::move(key)), bAwake(awake) {}
+    explicit LanguageBase(std::string textKey = {}, bool awake = true)
+        : key(std::move(textKey)), bAwake(awake) {}
 
     std::string key;
     bool bAwake = true;

@@ -110,8 +110,8 @@ TEST_F(LanguageTest, StartUpChoice) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LocaleScope locale(row.lang);
-        test::TempDir data;
-        GameContext context(MakeRuntime(assets.path(), data.path()));
+        test::TempDir rowData;
+        GameContext rowContext(MakeRuntime(assets.path(), rowData.path()));
         if (!row.stored.empty())
             PlayerPrefsOperator::SetString(LanguageManager::LanguageIdentify, row.stored);
         test::LogCapture log;
