@@ -392,9 +392,15 @@ void UpdateVersion::RunOffThread(std::function<void()> work, std::function<void(
 
 void UpdateVersion::PollJob() {
     if (!_job.valid() || _job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    _job.get();
     auto then = std::move(_jobThen);
     _jobThen = {};
+    try {
+        _job.get();
+    } catch (const std::exception& e) {
+        // A file system or memory failure in the worker ends the update like any other failure.
+        Finish(std::string("the update's file work failed: ") + e.what());
+        return;
+    }
     then();
 }
 

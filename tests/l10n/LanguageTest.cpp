@@ -11,7 +11,10 @@
 #include "l10n/MText.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRoot.h"
 #include "support/ContextFixture.h"
 #include "support/LogCapture.h"
 
@@ -144,6 +147,39 @@ TEST_F(LanguageTest, ChangesReachHandlersInOrderAndTextsFollow) {
     manager.SetLanguage("Klingon");  // not listed: English
     EXPECT_EQ(manager.Language(), "English");
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 1}));
+}
+
+TEST_F(LanguageTest, ImagesAndTemplatesFollowTheLanguage) {
+    LocaleScope locale("en_US.UTF-8");
+    WriteAsset("Json/Other/Languages/English.json", R"({"Logo":"logo_en","Badge":"BadgeEn"})");
+    WriteAsset("Json/Other/Languages/ChineseSimplified.json", R"({"Logo":"logo_zh","Badge":"BadgeZh"})");
+    auto& sprites = platform::ui::UIRoot::Get(runtime().scene()).sprites();
+    sprites.Register({"Language/Picture/logo_en", {120, 40}});
+    sprites.Register({"Language/Picture/logo_zh", {80, 30}});
+    for (const char* name : {"BadgeEn", "BadgeZh"}) {
+        runtime().resources().RegisterTemplate(std::string("Language/Prefab/") + name,
+                                               [](platform::Scene& scene, platform::SceneObject* parent) {
+                                                   return scene.CreateObject("badge", parent);
+                                               });
+    }
+    auto* logo = runtime().scene().CreateObject("logo");
+    auto* image = logo->AddComponent<platform::ui::Image>();
+    logo->AddComponent<LanguageImage>("Logo");
+    EXPECT_EQ(image->sprite().name, "Language/Picture/logo_en");
+    EXPECT_EQ(logo->GetComponent<platform::ui::RectTransform>()->sizeDelta(), glm::vec2(120, 40));
+
+    auto* holder = runtime().scene().CreateObject("holder");
+    auto* prefab = holder->AddComponent<LanguagePrefab>("Badge");
+    platform::SceneObject* first = prefab->target();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parent(), holder);
+
+    LanguageManager::Instance().SetLanguage("ChineseSimplified");
+    EXPECT_EQ(image->sprite().name, "Language/Picture/logo_zh");
+    EXPECT_EQ(logo->GetComponent<platform::ui::RectTransform>()->sizeDelta(), glm::vec2(80, 30));
+    ASSERT_NE(prefab->target(), nullptr);
+    EXPECT_NE(prefab->target(), first);
+    EXPECT_EQ(holder->ChildCount(), 1u);  // the previous template went at once
 }
 
 TEST_F(LanguageTest, InlineTextsFollowThePlayersLanguage) {

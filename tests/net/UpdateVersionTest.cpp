@@ -216,26 +216,29 @@ TEST_F(UpdateVersionTest, DeliversFilesAndArchivesThenFetchesOnlyTheManifest) {
 }
 
 TEST_F(UpdateVersionTest, AFailedSecondEntryKeepsTheFirstStagedUntilBothArrive) {
-    web.Set("version_manifest.json", Manifest({{"a.json", "1"}, {"b.json", "1"}}));
-    web.Set("a.json", "A");
+    web.Set("version_manifest.json", Manifest({{"A.zip", "1"}, {"b.json", "1"}}));
+    web.Set("A.zip", Zip({{"Json/a.json", "A"}}));
     UpdateReport report = RunUpdate();
     EXPECT_EQ(report.downloaded, 1);
     EXPECT_EQ(report.failed, 1);
     EXPECT_EQ(report.moved, 0);
-    EXPECT_EQ(fs::ReadText(tempDir() + "/a.json"), "A");
-    EXPECT_FALSE(fs::Exists(versionDir() + "/a.json"));
+    // The archive waits, still packed, in the temporary folder.
+    EXPECT_TRUE(fs::Exists(tempDir() + "/A.zip"));
+    EXPECT_FALSE(fs::Exists(tempDir() + "/Json/a.json"));
+    EXPECT_FALSE(fs::Exists(versionDir() + "/Json/a.json"));
     auto local = VersionInfo::Parse(LocalManifest());
     ASSERT_TRUE(local.info);
-    EXPECT_EQ(local.info->cfgs.count("a.json"), 1u);
+    EXPECT_EQ(local.info->cfgs.count("A.zip"), 1u);
     EXPECT_EQ(local.info->cfgs.count("b.json"), 0u);
 
     web.Set("b.json", "B");
     report = RunUpdate();
     EXPECT_TRUE(report.AllCurrent());
     EXPECT_EQ(report.downloaded, 1);
-    EXPECT_EQ(web.Hits("a.json"), 1);
-    EXPECT_EQ(fs::ReadText(versionDir() + "/a.json"), "A");
+    EXPECT_EQ(web.Hits("A.zip"), 1);
+    EXPECT_EQ(fs::ReadText(versionDir() + "/Json/a.json"), "A");
     EXPECT_EQ(fs::ReadText(versionDir() + "/b.json"), "B");
+    EXPECT_FALSE(fs::Exists(versionDir() + "/A.zip"));
 }
 
 TEST_F(UpdateVersionTest, AStagedFileWhoseFolderWentAwayIsFetchedAgain) {
