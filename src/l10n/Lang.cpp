@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "l10n/LangTag.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -17,6 +18,7 @@ struct LangState {
     std::string name;
     bool tableLoaded = false;
     std::map<std::string, std::map<std::string, std::string>, std::less<>> table;  // id → language → text
+    std::vector<platform::Ref<LangTag>> langTags;
 };
 
 LangState& State() {
@@ -48,6 +50,23 @@ void Lang::SetL(SystemLanguage language) {
     LangState& state = State();
     state.language = language == SystemLanguage::Chinese ? SystemLanguage::Chinese : SystemLanguage::English;
     state.name = state.language == SystemLanguage::Chinese ? "Chinese" : "English";
+    UpdateLangItem();
+}
+
+void Lang::UpdateLangItem() {
+    // A tag may go away while another applies itself; work on a copy.
+    const auto tags = State().langTags;
+    for (const auto& tag : tags)
+        if (LangTag* t = tag.Get()) t->Apply();
+}
+
+void Lang::Register(LangTag* tag) {
+    State().langTags.emplace_back(tag);
+}
+
+void Lang::Unregister(LangTag* tag) {
+    if (!GameContext::HasCurrent()) return;
+    std::erase_if(State().langTags, [tag](const platform::Ref<LangTag>& t) { return !t || t.Get() == tag; });
 }
 
 Lang::SystemLanguage Lang::FromLanguageName(std::string_view name) {
@@ -86,7 +105,8 @@ std::string Lang::Get(std::string_view id) {
     }
     auto found = state.table.find(id);
     if (found == state.table.end()) return "CFG NO ID:" + std::string(id);
-    if (state.name.empty() || !found->second.count(state.name)) SetL(SystemLanguage::English);
+    if ((state.name.empty() || !found->second.count(state.name)) && state.name != langStringDefault)
+        SetL(SystemLanguage::English);
     auto text = found->second.find(state.name);
     return text == found->second.end() ? std::string{} : text->second;
 }

@@ -10,6 +10,8 @@
 
 namespace quillo {
 
+class LangTag;
+
 class Lang {
 public:
     enum class SystemLanguage { Unknown, English, Chinese };
@@ -34,6 +36,12 @@ public:
     // back to the English folder (logged) when the language has no such image.
     static std::optional<std::string> GetLangImage(std::string_view fileName, bool force = false);
     static bool IsNowChinese() { return L() == SystemLanguage::Chinese; }
+    // Applies every registered tag again.
+    static void UpdateLangItem();
+
+    // The tags that follow the language (LangTag registers itself when it starts).
+    static void Register(LangTag* tag);
+    static void Unregister(LangTag* tag);
 };
 
 }  // namespace quillo

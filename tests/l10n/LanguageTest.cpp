@@ -6,6 +6,7 @@
 
 #include "datacenter/PlayerPrefsOperator.h"
 #include "l10n/Lang.h"
+#include "l10n/LangTag.h"
 #include "l10n/LanguageBase.h"
 #include "l10n/LanguageManager.h"
 #include "l10n/MText.h"
@@ -207,6 +208,31 @@ TEST_F(LanguageTest, IdTable) {
     EXPECT_EQ(Lang::Get("2"), "Two");  // no Chinese text: back to English
     EXPECT_FALSE(Lang::IsNowChinese());
     EXPECT_EQ(Lang::Get("9"), "CFG NO ID:9");
+}
+
+TEST_F(LanguageTest, IdTagsFollowLangsLanguage) {
+    WriteAsset("Json/cf_lang.json", R"([{"id":"7","English":"Seven","Chinese":"七"}])");
+    WriteAsset("_LangImages/Chinese/banner.png", "not read here");
+    auto* label = Label();
+    label->AddComponent<LangTag>(7);
+    auto* banner = runtime().scene().CreateObject("banner");
+    banner->AddComponent<platform::ui::Image>()->SetSprite({"UI/banner"});
+    banner->AddComponent<LangTag>(0, LangTag::TagType::Image);
+    auto* broken = runtime().scene().CreateObject("broken");
+    broken->AddComponent<LangTag>(7);
+    test::LogCapture log;
+    runtime().RunFrames(1);
+    EXPECT_EQ(Shown(label), "Seven");
+    EXPECT_EQ(banner->GetComponent<platform::ui::Image>()->sprite().name,
+              "UI/banner");  // English keeps its own
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"LangTag myText is null"});
+
+    Lang::SetL(Lang::SystemLanguage::Chinese);
+    EXPECT_EQ(Shown(label), "七");
+    EXPECT_EQ(banner->GetComponent<platform::ui::Image>()->sprite().name, "_LangImages/Chinese/banner");
+    runtime().scene().DestroyImmediate(label);
+    Lang::SetL(Lang::SystemLanguage::English);  // a destroyed tag is no longer applied
+    EXPECT_EQ(banner->GetComponent<platform::ui::Image>()->sprite().name, "UI/banner");
 }
 
 TEST(LanguageOfLocale, Names) {
