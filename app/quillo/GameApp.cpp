@@ -1,11 +1,15 @@
 #include "GameApp.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "Autoplay.h"
 #include "datacenter/DataManager.h"
+#include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
 #include "economy/DB.h"
 #include "gameplay/core/BoardSpace.h"
@@ -20,6 +24,8 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "l10n/LanguageManager.h"
+#include "net/UpdateRun.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/app/AppHost.h"
@@ -76,6 +82,33 @@ std::optional<std::vector<PlayerAction>> LoadSolution(platform::Runtime& runtime
     return result.script->actions;
 }
 
+// How long start-up waits for the remote configuration update before it goes on.
+constexpr double kUpdateWaitSeconds = 3.0;
+
+// Starts the update and waits for it at most kUpdateWaitSeconds of real time; it goes on in the
+// background after that, and what it delivers counts from the next start.
+std::unique_ptr<UpdateVersion> StartUpdate(const GameAppOptions& options, platform::Runtime& runtime) {
+    UpdateSettings settings;
+    settings.base = options.updateBase.value_or(PlayerPrefsOperator::GetString("update-base"));
+    settings.caFile = options.updateCa.value_or(PlayerPrefsOperator::GetString("update-ca"));
+    settings.pubkeyFile = options.updatePubkey.value_or(PlayerPrefsOperator::GetString("update-pubkey"));
+    UseUpdateSettings(settings);
+    auto update = std::make_unique<UpdateVersion>();
+    platform::RealClock realClock;
+    const UpdateWait wait = RunUpdate(*update, realClock, kUpdateWaitSeconds, [&] {
+        runtime.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", wait.seconds);
+    if (wait.finished)
+        Log::Info(std::string("start-up: the update ended after ") + seconds + " s; loading");
+    else
+        Log::Info(std::string("start-up: loading after ") + seconds +
+                  " s; the update goes on in the background");
+    return update;
+}
+
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
@@ -92,6 +125,9 @@ int RunGame(const GameAppOptions& options) {
     GameContext context(std::make_unique<platform::Runtime>(std::move(clock), runtimeOptions));
     platform::Runtime& runtime = context.Runtime();
 
+    // The remote configuration first, so that what it delivers is read by everything below.
+    const std::unique_ptr<UpdateVersion> update = StartUpdate(options, runtime);
+
     // Tables, then the player's data.
     if (!ConfigManager::Initialize()) {
         for (const auto& problem : ConfigManager::Problems())
@@ -99,6 +135,8 @@ int RunGame(const GameAppOptions& options) {
     }
     DB::Init();
     DataManager::I().LoadData();
+    // The player's language (stored, else the system's, else the default), logged once.
+    LanguageManager::Instance();
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);

@@ -16,6 +16,11 @@ struct GameAppOptions {
     std::optional<std::string> dataDir;
     int width = 540;
     int height = 960;
+    // The remote configuration update; each falls back to the stored setting of the same name
+    // ("update-base", "update-ca", "update-pubkey"). An empty base address turns the update off.
+    std::optional<std::string> updateBase;
+    std::optional<std::string> updateCa;
+    std::optional<std::string> updatePubkey;
 };
 
 // Runs the game; returns the process exit code.

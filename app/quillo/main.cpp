@@ -19,6 +19,9 @@ void PrintHelp() {
         "  --frames N         run N frames, then exit (with --screenshot: the frames before the picture)\n"
         "  --size WxH         window size in pixels (default 540x960)\n"
         "  --data-dir DIR     keep the player's data (save store and local files) in DIR\n"
+        "  --update-base URL  fetch the remote configuration update from URL (https; empty: off)\n"
+        "  --update-ca FILE   trust this CA certificate (PEM) for the update, beside the system's\n"
+        "  --update-pubkey FILE  require the update's manifest to be signed by this Ed25519 key (PEM)\n"
         "  --help             this text\n"
         "keys: Space starts the run, R restarts the level, F12 saves a screenshot in the data folder,\n"
         "      Escape quits");
@@ -57,6 +60,12 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = argv[++i];
+        } else if (arg == "--update-base" && hasValue) {
+            options.updateBase = argv[++i];
+        } else if (arg == "--update-ca" && hasValue) {
+            options.updateCa = argv[++i];
+        } else if (arg == "--update-pubkey" && hasValue) {
+            options.updatePubkey = argv[++i];
         } else {
             std::fprintf(stderr, "quillo: bad or incomplete argument: %s (see --help)\n", arg.c_str());
             return 2;

@@ -90,6 +90,7 @@ AppHost::AppHost(Runtime& runtime, AppHostOptions options)
 }
 
 AppHost::~AppHost() {
+    _runtime.SetWakeup({});
     _ui.reset();
     _scene.reset();
     _target.reset();
@@ -106,6 +107,15 @@ bool AppHost::Open() {
     ui::UIRoot::Get(_runtime.scene()).SetScreenSize(_target->size());
     _lastTime = _runtime.clock().RealtimeSinceStartup();
     _forceRedraw = true;
+    // Work finished on other threads (HTTP completions) wakes an idle loop through the event queue.
+    static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+        _runtime.SetWakeup([] {
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
+    }
     return true;
 }
 
