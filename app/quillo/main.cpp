@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include "GameApp.h"
@@ -19,6 +21,14 @@ void PrintHelp() {
         "  --frames N         run N frames, then exit (with --screenshot: the frames before the picture)\n"
         "  --size WxH         window size in pixels (default 540x960)\n"
         "  --data-dir DIR     keep the player's data (save store and local files) in DIR\n"
+        "  --script FILE      play the player script FILE on the fixed 1/60 s step (offscreen when there is\n"
+        "                     no display); exit 0 when every step passed, 3 when one failed (with\n"
+        "                     script:LINE: why on standard error), 2 for a bad script\n"
+        "  --clock yyyyMMddHHmmss  with --script, --autoplay or --screenshot: the local wall-clock time at\n"
+        "                     the start; it moves on with the frames\n"
+        "  --seed N           seed every random draw with N\n"
+        "  --ads SPEC         how the stand-in adverts answer: "
+        "rewarded=succ|fail|none,interstitial=show|none\n"
         "  --help             this text\n"
         "keys: Space starts the run, R restarts the level, F12 saves a screenshot in the data folder,\n"
         "      Escape quits");
@@ -32,10 +42,43 @@ bool ParseInt(const char* text, int& out) {
     return true;
 }
 
+// "yyyyMMddHHmmss" in local time, as the player's clock shows it.
+std::optional<int64_t> ParseClock(const std::string& text) {
+    if (text.size() != 14) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    auto field = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    std::tm tm{};
+    tm.tm_year = field(0, 4) - 1900;
+    tm.tm_mon = field(4, 2) - 1;
+    tm.tm_mday = field(6, 2);
+    tm.tm_hour = field(8, 2);
+    tm.tm_min = field(10, 2);
+    tm.tm_sec = field(12, 2);
+    tm.tm_isdst = -1;
+    std::tm normalised = tm;
+    const std::time_t seconds = std::mktime(&normalised);
+    // mktime carries a day 32 into the next month: such a date is not one the clock can show.
+    if (seconds == static_cast<std::time_t>(-1) || normalised.tm_year != tm.tm_year ||
+        normalised.tm_mon != tm.tm_mon || normalised.tm_mday != tm.tm_mday ||
+        normalised.tm_hour != tm.tm_hour || normalised.tm_min != tm.tm_min || normalised.tm_sec != tm.tm_sec)
+        return std::nullopt;
+    return static_cast<int64_t>(seconds) * 1000;
+}
+
+bool ParseSeed(const char* text, uint32_t& out) {
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (!end || *end != '\0' || *text < '0' || *text > '9' || value > 0xFFFFFFFFull) return false;
+    out = static_cast<uint32_t>(value);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     quillo::GameAppOptions options;
+    uint32_t seed = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -57,10 +100,39 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = argv[++i];
+        } else if (arg == "--script" && hasValue && *argv[i + 1]) {
+            options.script = argv[++i];
+        } else if (arg == "--clock" && hasValue && (options.clockUnixMillis = ParseClock(argv[i + 1]))) {
+            ++i;
+        } else if (arg == "--seed" && hasValue && ParseSeed(argv[i + 1], seed)) {
+            options.seed = seed;
+            ++i;
+        } else if (arg == "--ads" && hasValue) {
+            std::string why;
+            options.ads = quillo::ParseAdOverrides(argv[i + 1], &why);
+            if (!options.ads) {
+                std::fprintf(stderr, "quillo: --ads %s: %s (see --help)\n", argv[i + 1], why.c_str());
+                return 2;
+            }
+            ++i;
         } else {
             std::fprintf(stderr, "quillo: bad or incomplete argument: %s (see --help)\n", arg.c_str());
             return 2;
         }
+    }
+    const int modes =
+        (options.autoplay ? 1 : 0) + (options.screenshot.empty() ? 0 : 1) + (options.script.empty() ? 0 : 1);
+    if (!options.script.empty() && modes > 1) {
+        std::fputs("quillo: --script plays on its own, without --autoplay or --screenshot\n", stderr);
+        return 2;
+    }
+    if (!options.script.empty() && options.frames >= 0) {
+        std::fputs("quillo: --script sets its own frames; --frames does not go with it\n", stderr);
+        return 2;
+    }
+    if (options.clockUnixMillis && modes == 0) {
+        std::fputs("quillo: --clock needs --script, --autoplay or --screenshot (a fixed-step run)\n", stderr);
+        return 2;
     }
     return quillo::RunGame(options);
 }
