@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "GameApp.h"
+#include "script/ClockText.h"
 
 namespace {
 
@@ -40,30 +40,6 @@ bool ParseInt(const char* text, int& out) {
     if (!end || *end != '\0' || value < -1 || value > 1000000) return false;
     out = static_cast<int>(value);
     return true;
-}
-
-// "yyyyMMddHHmmss" in local time, as the player's clock shows it.
-std::optional<int64_t> ParseClock(const std::string& text) {
-    if (text.size() != 14) return std::nullopt;
-    for (char c : text)
-        if (c < '0' || c > '9') return std::nullopt;
-    auto field = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
-    std::tm tm{};
-    tm.tm_year = field(0, 4) - 1900;
-    tm.tm_mon = field(4, 2) - 1;
-    tm.tm_mday = field(6, 2);
-    tm.tm_hour = field(8, 2);
-    tm.tm_min = field(10, 2);
-    tm.tm_sec = field(12, 2);
-    tm.tm_isdst = -1;
-    std::tm normalised = tm;
-    const std::time_t seconds = std::mktime(&normalised);
-    // mktime carries a day 32 into the next month: such a date is not one the clock can show.
-    if (seconds == static_cast<std::time_t>(-1) || normalised.tm_year != tm.tm_year ||
-        normalised.tm_mon != tm.tm_mon || normalised.tm_mday != tm.tm_mday ||
-        normalised.tm_hour != tm.tm_hour || normalised.tm_min != tm.tm_min || normalised.tm_sec != tm.tm_sec)
-        return std::nullopt;
-    return static_cast<int64_t>(seconds) * 1000;
 }
 
 bool ParseSeed(const char* text, uint32_t& out) {
@@ -102,7 +78,8 @@ int main(int argc, char** argv) {
             options.dataDir = argv[++i];
         } else if (arg == "--script" && hasValue && *argv[i + 1]) {
             options.script = argv[++i];
-        } else if (arg == "--clock" && hasValue && (options.clockUnixMillis = ParseClock(argv[i + 1]))) {
+        } else if (arg == "--clock" && hasValue &&
+                   (options.clockUnixMillis = quillo::ParseClockText(argv[i + 1]))) {
             ++i;
         } else if (arg == "--seed" && hasValue && ParseSeed(argv[i + 1], seed)) {
             options.seed = seed;
