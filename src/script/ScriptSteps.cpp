@@ -84,6 +84,9 @@ std::vector<Token> Tokenize(std::string_view line, std::string& error) {
     return tokens;
 }
 
+// The longest wait a script may ask for: a day of frames.
+constexpr double kMaxSeconds = 86400.0;
+
 std::optional<double> ParseNumber(const std::string& text) {
     double value = 0.0;
     const char* first = text.data();
@@ -92,6 +95,12 @@ std::optional<double> ParseNumber(const std::string& text) {
     const auto [end, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    const std::optional<double> seconds = ParseNumber(text);
+    if (!seconds || *seconds < 0.0 || *seconds > kMaxSeconds) return std::nullopt;
+    return seconds;
 }
 
 std::optional<int> ParseInt(std::string_view text) {
@@ -143,9 +152,9 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
     switch (step.kind) {
         case Kind::Wait: {
             if (!arity(1, 1, "wait SECONDS")) return std::nullopt;
-            const auto seconds = ParseNumber(tokens[1].text);
-            if (!seconds || *seconds < 0.0) {
-                error = "wait needs a number of seconds, 0 or more, not \"" + tokens[1].text + "\"";
+            const auto seconds = ParseSeconds(tokens[1].text);
+            if (!seconds) {
+                error = "wait needs a number of seconds from 0 to 86400, not \"" + tokens[1].text + "\"";
                 return std::nullopt;
             }
             step.seconds = *seconds;
@@ -156,9 +165,9 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             step.word = tokens[1].text;
             step.seconds = ScriptStep::kDefaultWaitForTimeout;
             if (args == 2) {
-                const auto seconds = ParseNumber(tokens[2].text);
-                if (!seconds || *seconds < 0.0) {
-                    error = "the timeout of wait-for is a number of seconds, 0 or more, not \"" +
+                const auto seconds = ParseSeconds(tokens[2].text);
+                if (!seconds) {
+                    error = "the timeout of wait-for is a number of seconds from 0 to 86400, not \"" +
                             tokens[2].text + "\"";
                     return std::nullopt;
                 }
@@ -182,7 +191,7 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             if (!arity(2, 2, "click-at X Y")) return std::nullopt;
             const auto x = ParseNumber(tokens[1].text);
             const auto y = ParseNumber(tokens[2].text);
-            if (!x || !y) {
+            if (!x || !y || std::abs(*x) > 1e6 || std::abs(*y) > 1e6) {
                 error = "click-at needs two numbers of pixels";
                 return std::nullopt;
             }
