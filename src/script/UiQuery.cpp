@@ -108,7 +108,8 @@ std::string DumpUi(const platform::Scene& scene) {
     dump["scene"] = CurrentSceneName(scene);
     nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
     for (const UIInfo& info : UIMgr::Entries())
-        if (const UIBase* ui = info.uiBase.Get()) dialogs.push_back(ui->resourcePath());
+        if (const UIBase* ui = info.uiBase.Get())
+            dialogs.push_back(ui->resourcePath().empty() ? ui->sceneObject().name() : ui->resourcePath());
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     if (auto* root = platform::ui::UIRoot::Find(scene)) {
         dump["screen"] = {root->screenSize().x, root->screenSize().y};

@@ -14,6 +14,7 @@
 #include "script/ScriptPlayer.h"
 #include "script/UiQuery.h"
 #include "support/TempDir.h"
+#include "ui/UIMgr.h"
 #include "ui/UITestFixture.h"
 
 namespace quillo::test {
@@ -197,6 +198,17 @@ TEST_F(ScriptPlayerTest, TheUiDumpListsShownObjectsWithRectanglesAndTexts) {
     EXPECT_EQ(byPath["Main Canvas/MainRootUI/GameView/Fade/_faded"]["interactable"], false);
     EXPECT_FALSE(byPath.count("Main Canvas/MainRootUI/GameView/_pause"));
     EXPECT_FALSE(byPath.count("Main Canvas/MainRootUI/GameView/_late"));
+
+    // A dialog over it all: the stack names it by its template, and the press it covers fails.
+    RegisterDialog("UI/Test/PauseDialog");
+    ASSERT_TRUE(UIMgr::AddTopNode<DialogBase>("UI/Test/PauseDialog"));
+    ASSERT_EQ(Play("wait 1\ndump-ui " + file), "passed");
+    EXPECT_EQ(nlohmann::json::parse(*platform::fs::ReadText(file))["dialogs"],
+              nlohmann::json::array({"UI/Test/PauseDialog"}));
+    EXPECT_EQ(
+        Play("click _go")
+            .rfind("line 1: a press on _go at (300, 300) lands on Main Canvas/TopRootUI/PauseDialog", 0),
+        0u);
 
     // A file stands where the folder should be.
     ASSERT_TRUE(platform::fs::WriteText(dir / "blocker", "x"));
