@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datacenter/ValueCodec.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/prefs/PrefsStore.h"
@@ -44,7 +45,8 @@ void PrintUsage(std::ostream& out) {
            "  -h, --help      show this text\n"
            "\n"
            "dump and get open the store read-only and change nothing on disk; they can run while the\n"
-           "game is running. Exit status: 0 done, 1 no store, a damaged store or no such key, 2 usage.\n";
+           "game is running; wipe refuses to run while a game uses the folder. Exit status: 0 done, 1 no\n"
+           "store, a damaged store, no such key or a game running, 2 usage.\n";
 }
 
 nlohmann::ordered_json Entry(const PrefValue& value) {
@@ -97,11 +99,17 @@ int Get(const std::string& path, const std::string& key) {
     return kOk;
 }
 
-int Wipe(const std::string& path, bool confirmed) {
+int Wipe(const std::string& dataDir, const std::string& path, bool confirmed) {
     if (!confirmed) {
         std::cerr << "quillo-data: wipe deletes every stored value in " << path
                   << "; run it again with --yes to do so\n";
         return kUsage;
+    }
+    // A running game would write its progress back over the wipe.
+    auto lock = quillo::platform::DataFolderLock::Acquire(dataDir);
+    if (lock.state() == quillo::platform::DataFolderLock::State::HeldByAnother) {
+        std::cerr << "quillo-data: Quillo is already running with this data folder; quit it first\n";
+        return kFailed;
     }
     auto store = PrefsStore::Open(path);
     if (store->inMemory()) {
@@ -173,7 +181,7 @@ int main(int argc, char** argv) {
         }
         if (command == "dump") return Dump(path);
         if (command == "get") return Get(path, words[1]);
-        return Wipe(path, yes);
+        return Wipe(dataDir, path, yes);
     }
     if (command.empty()) {
         std::cerr << "quillo-data: no command\n\n";

@@ -4,8 +4,12 @@
 #include <ctime>
 #include <memory>
 
+#include <cstdio>
+
 #include "Autoplay.h"
+#include "StoreNotices.h"
 #include "datacenter/DataManager.h"
+#include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
 #include "economy/DB.h"
 #include "gameplay/core/BoardSpace.h"
@@ -19,6 +23,7 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/app/AppHost.h"
@@ -29,6 +34,7 @@
 #include "screens/GameSceneSetup.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
+#include "ui/TipDialog.h"
 #include "util/GameContext.h"
 
 namespace quillo {
@@ -75,6 +81,35 @@ std::optional<std::vector<PlayerAction>> LoadSolution(platform::Runtime& runtime
     return result.script->actions;
 }
 
+// A second game on a data folder in use: the player is told in a tip (and on standard error) and the
+// game ends without touching the folder. Interactive runs wait for the tip's button or the window to
+// close; scripted runs show it for a few frames.
+int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) {
+    std::fprintf(stderr, "quillo: %s (%s)\n", kAlreadyRunningText, runtime.resources().dataDir().c_str());
+    Log::Error(kAlreadyRunningText);
+    platform::AppHostOptions hostOptions;
+    hostOptions.width = options.width;
+    hostOptions.height = options.height;
+    hostOptions.offscreen = !HasDisplay();
+    platform::AppHost host(runtime, hostOptions);
+    if (!host.Open()) return 1;
+    auto& ui = platform::ui::UIRoot::Get(runtime.scene());
+    if (auto font = platform::ui::TtfFontMetrics::Open(platform::ui::TtfFontMetrics::DefaultFontPath()))
+        ui.SetFontMetrics(std::move(font));
+    SceneMgr::SetBasicValues(&ui.sceneObject());
+    if (TipDialog* tip = TipDialog::Create(true))
+        tip->AddCallback([&host](bool) { host.RequestQuit(); })->Show(kAlreadyRunningText);
+    const bool scripted =
+        options.autoplay || !options.screenshot.empty() || options.frames >= 0 || hostOptions.offscreen;
+    if (scripted) {
+        for (int i = 0; i < 3 && host.Frame(true); ++i) {
+        }
+    } else {
+        host.Run();
+    }
+    return 1;
+}
+
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
@@ -90,6 +125,15 @@ int RunGame(const GameAppOptions& options) {
         clock = std::make_unique<platform::RealClock>();
     GameContext context(std::make_unique<platform::Runtime>(std::move(clock), runtimeOptions));
     platform::Runtime& runtime = context.Runtime();
+
+    // One game per data folder, held until the game ends.
+    platform::DataFolderLock folderLock;
+    if (!runtime.resources().dataDir().empty()) {
+        folderLock = platform::DataFolderLock::Acquire(runtime.resources().dataDir());
+        if (folderLock.state() == platform::DataFolderLock::State::HeldByAnother)
+            return RefuseSecondGame(runtime, options);
+        if (!folderLock.held()) Log::Warning("quillo: the data folder is not locked: " + folderLock.error());
+    }
 
     // Tables, then the player's data.
     if (!ConfigManager::Initialize()) {
@@ -119,6 +163,7 @@ int RunGame(const GameAppOptions& options) {
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameServices::Get().hideBlackCut = [] { BlackCutDialog::Hide(); };
+    WatchStore(PlayerPrefsOperator::Store());
 
     // The game scene with the level's board.
     GameRoots roots = CreateGameSceneRoots(scene);
