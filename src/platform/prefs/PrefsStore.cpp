@@ -198,7 +198,18 @@ bool ReadEntries(sqlite3* db, std::map<std::string, PrefValue, std::less<>>* ent
 
 // Checks, without writing anything, that db is a healthy preference store or an empty database.
 // *ours tells which.
+bool CheckInSnapshot(sqlite3* db, bool* ours, OpenError* error);
+
+// The checks read one snapshot: another program creating the store at the same moment is seen before
+// or after, never halfway.
 bool Check(sqlite3* db, bool* ours, OpenError* error) {
+    const bool began = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok = CheckInSnapshot(db, ours, error);
+    if (began && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return ok;
+}
+
+bool CheckInSnapshot(sqlite3* db, bool* ours, OpenError* error) {
     std::string text;
     int rc = QueryText(db, "PRAGMA quick_check", &text);
     // A plain error here is a schema SQLite cannot take ("unsupported file format").
@@ -261,9 +272,15 @@ std::string HeaderProblem(const std::string& path) {
 // Puts a checked database in WAL mode with the requested sync level, and makes an empty one a store.
 // The table is made in one write transaction with IF NOT EXISTS, so two programs creating the same new
 // store both end with the one table.
-bool Setup(sqlite3* db, bool ours, PrefsDurability durability, OpenError* error) {
+bool Setup(sqlite3* db, bool ours, PrefsDurability durability, int busyTimeoutMs, OpenError* error) {
     std::string text;
+    // Changing the journal mode does not wait for a program that holds the file (another one creating
+    // the same new store), so this waits here.
     int rc = QueryText(db, "PRAGMA journal_mode=WAL", &text);
+    for (int waited = 0; (rc & 0xff) == SQLITE_BUSY && waited < busyTimeoutMs; waited += 10) {
+        sqlite3_sleep(10);
+        rc = QueryText(db, "PRAGMA journal_mode=WAL", &text);
+    }
     if (rc != SQLITE_OK) return error->FailSql(db, rc, "switching to WAL mode");
     if (text != "wal") Log::Warning("preference store: WAL mode unavailable, journal mode is " + text);
     const char* sync =
@@ -324,7 +341,9 @@ std::string UnwritableReason(int rc, int sysErrno) {
 
 // What the player has to do before progress is saved again.
 std::string UntilText(const std::string& reason) {
-    return reason == "the disk is full" ? "space is free on the disk" : "the data folder can be written";
+    if (reason == "the disk is full") return "space is free on the disk";
+    if (reason == "the data folder cannot be written") return "the data folder can be written";
+    return "the disk takes writes again";
 }
 
 }  // namespace
@@ -371,6 +390,16 @@ bool CheckFile(const std::string& path, const PrefsStoreOptions& options, OpenEr
     return conn && Check(conn->db, &ours, error);
 }
 
+// Whether the rollback journal beside path is hot (left by a crash): a read-only connection refuses to
+// read the file then. A journal of a write in progress elsewhere is not.
+bool HasHotJournal(const std::string& path, const PrefsStoreOptions& options) {
+    OpenError error;
+    auto conn = Connect(path, false, options, &error);
+    if (!conn) return false;
+    const int rc = QueryText(conn->db, "SELECT count(*) FROM sqlite_schema", nullptr);
+    return rc == SQLITE_READONLY_ROLLBACK;
+}
+
 // Opens a read-write connection on a file with a hot rollback journal (left by a crash in the middle
 // of a write), which rolls the interrupted write back. A read-only connection cannot do that and
 // refuses the file.
@@ -397,7 +426,7 @@ std::unique_ptr<PrefsStore::Db> OpenConnection(const std::string& path, bool wri
         return nullptr;
     }
     if (writable) {
-        if (!Setup(conn->db, ours, options.durability, error)) return nullptr;
+        if (!Setup(conn->db, ours, options.durability, options.busyTimeoutMs, error)) return nullptr;
     }
     for (int i = 0; i < kStatementCount; ++i) {
         if (!writable && i != kSelect) continue;
@@ -476,7 +505,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsStore
     // A hot journal first: rolling it back may change everything below (a first start killed in its
     // first write leaves an empty file again).
     const bool existed = PathExists(path);
-    if (existed && FileSize(path + "-journal") > 0) {
+    if (existed && FileSize(path + "-journal") > 0 && HasHotJournal(path, options)) {
         if (RollBackJournal(path, options, &error)) {
             Log::Warning("preference store: " + path +
                          " was left in the middle of a write; the unfinished write was rolled back");
@@ -616,20 +645,24 @@ bool PrefsStore::Execute(int statement, std::string_view key, const PrefValue* v
         }
     }
     if (_beforeWrite) _beforeWrite();
+    errno = 0;
     const int rc = sqlite3_step(stmt);
+    const int sysErrno = errno;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) return true;
-    NoteFailure(rc);
+    NoteFailure(rc, sysErrno);
     return false;
 }
 
 bool PrefsStore::ExecuteSql(const char* sql) {
     char* message = nullptr;
+    errno = 0;
     const int rc = sqlite3_exec(_db->db, sql, nullptr, nullptr, &message);
+    const int sysErrno = errno;
     sqlite3_free(message);
     if (rc == SQLITE_OK) return true;
-    NoteFailure(rc);
+    NoteFailure(rc, sysErrno);
     return false;
 }
 
@@ -638,9 +671,10 @@ bool PrefsStore::WriteKey(const std::string& key) {
     return it == _entries.end() ? Execute(kDelete, key, nullptr) : Execute(kUpsert, key, &it->second);
 }
 
-void PrefsStore::NoteFailure(int rc) {
+void PrefsStore::NoteFailure(int rc, int sysErrno) {
     ++_stats.failedWrites;
-    const std::string reason = UnwritableReason(rc, _db ? sqlite3_system_errno(_db->db) : 0);
+    const int known = _db ? sqlite3_system_errno(_db->db) : 0;
+    const std::string reason = UnwritableReason(rc, known != 0 ? known : sysErrno);
     // Report the first failure of a run of them, not every write.
     if (!_failing) {
         Log::Error("preference store: a write did not reach " + _path + ": " +

@@ -172,7 +172,7 @@ private:
     bool ExecuteSql(const char* sql);
     bool WritePending();
     void MaybeRetry(bool force);
-    void NoteFailure(int rc);
+    void NoteFailure(int rc, int sysErrno);
     void NoteSaving();
 
     std::unique_ptr<Db> _db;
