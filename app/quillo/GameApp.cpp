@@ -163,7 +163,7 @@ int RunGame(const GameAppOptions& options) {
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameServices::Get().hideBlackCut = [] { BlackCutDialog::Hide(); };
-    WatchStore(PlayerPrefsOperator::Store());
+    WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
 
     // The game scene with the level's board.
     GameRoots roots = CreateGameSceneRoots(scene);

@@ -44,17 +44,18 @@ std::string StoreSavingNotice(const platform::PrefsStore& store, bool saving) {
            "). You can play on; the game keeps trying to save.";
 }
 
-void ShowStoreNotice(const std::string& text) {
+void ShowStoreNotice(const std::string& text, bool tip) {
     platform::Log::Warning(text);
-    if (TipDialog* tip = TipDialog::Create(true)) tip->Show(text);
+    if (!tip) return;
+    if (TipDialog* dialog = TipDialog::Create(true)) dialog->Show(text);
 }
 
-void WatchStore(platform::PrefsStore& store) {
-    if (auto notice = StoreOpeningNotice(store)) ShowStoreNotice(*notice);
-    store.SetSavingListener([&store](bool saving) {
+void WatchStore(platform::PrefsStore& store, bool tips) {
+    if (auto notice = StoreOpeningNotice(store)) ShowStoreNotice(*notice, tips);
+    store.SetSavingListener([&store, tips](bool saving) {
         // Told on the next frame: the change may come in the middle of a victory's bookkeeping.
         const std::string text = StoreSavingNotice(store, saving);
-        AppUtil::DelayCallBack().Add(0.0, [text] { ShowStoreNotice(text); });
+        AppUtil::DelayCallBack().Add(0.0, [text, tips] { ShowStoreNotice(text, tips); });
     });
 }
 

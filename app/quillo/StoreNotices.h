@@ -19,10 +19,11 @@ std::optional<std::string> StoreOpeningNotice(const platform::PrefsStore& store)
 // The notice when writes start failing (saving false) or reach the file again (saving true).
 std::string StoreSavingNotice(const platform::PrefsStore& store, bool saving);
 
-// Shows text in a tip with one button and writes it to the log.
-void ShowStoreNotice(const std::string& text);
+// Writes text to the log and, with tip, shows it in a tip with one button.
+void ShowStoreNotice(const std::string& text, bool tip);
 
-// Tells the player of the store's state now and whenever saving stops or starts again.
-void WatchStore(platform::PrefsStore& store);
+// Tells the player of the store's state now and whenever saving stops or starts again; without tips
+// (a scripted run, whose clicks a tip would catch) in the log only.
+void WatchStore(platform::PrefsStore& store, bool tips);
 
 }  // namespace quillo
