@@ -104,6 +104,7 @@ int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) 
     if (scripted) {
         for (int i = 0; i < 3 && host.Frame(true); ++i) {
         }
+        if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
     } else {
         host.Run();
     }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/prefs/PrefsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -30,6 +31,7 @@ namespace quillo::platform {
 namespace {
 
 namespace stdfs = std::filesystem;
+using test::FileSizeLimit;
 using test::LogCapture;
 using test::TempDir;
 using testing::HasSubstr;
@@ -183,27 +185,6 @@ TEST_F(StoreFaultTest, EveryWayAFileIsRefusedIsClassifiedAndTheNextStartIsHealth
         EXPECT_TRUE(quiet.entries.empty()) << "the damage is reported once";
     }
 }
-
-// Stores in one folder: keep the size of any file written below limitBytes for the scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limitBytes) {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _previousHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _saved;
-        limit.rlim_cur = limitBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { Lift(); }
-    void Lift() {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        signal(SIGXFSZ, _previousHandler);
-    }
-
-private:
-    rlimit _saved{};
-    sighandler_t _previousHandler = SIG_DFL;
-};
 
 TEST_F(StoreFaultTest, AFullDiskKeepsTheChangesPendingAndWritesThemWhenThereIsSpace) {
     struct Case {
