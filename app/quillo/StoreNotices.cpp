@@ -1,7 +1,5 @@
 #include "StoreNotices.h"
 
-#include <filesystem>
-
 #include "datacenter/AppUtil.h"
 #include "platform/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -12,7 +10,14 @@ namespace quillo {
 namespace {
 
 std::string UntilText(const std::string& problem) {
-    return problem == "the disk is full" ? "space is free on the disk" : "the data folder can be written";
+    if (problem == "the disk is full") return "space is free on the disk";
+    if (problem == "the data folder cannot be written") return "the data folder can be written";
+    return "the disk takes writes again";
+}
+
+// Short enough for the three lines of a tip; the store's log lines carry the paths and causes.
+std::string NotSavedText(const platform::PrefsStore& store) {
+    return "Progress will not be saved until " + UntilText(store.problem()) + ".";
 }
 
 }  // namespace
@@ -21,16 +26,12 @@ std::optional<std::string> StoreOpeningNotice(const platform::PrefsStore& store)
     using platform::PrefsOpenResult;
     switch (store.openResult()) {
         case PrefsOpenResult::Recovered:
-            return "Your saved progress was damaged and could not be read. It was kept as " +
-                   std::filesystem::path(store.setAsidePath()).filename().string() +
-                   " in the data folder, and the game starts fresh.";
+            return "Saved progress was damaged and set aside; the game starts fresh.";
         case PrefsOpenResult::Unwritable:
-            return "Progress will not be saved until " + UntilText(store.problem()) + " (" + store.problem() +
-                   "). You can play on; the game keeps trying to save.";
+            return NotSavedText(store);
         case PrefsOpenResult::InMemory:
             if (store.path().empty()) return std::nullopt;
-            return "Your saved progress cannot be used right now, and progress made in this run will not "
-                   "be saved.";
+            return "Saved progress cannot be used now; this run will not be saved.";
         case PrefsOpenResult::Opened:
         case PrefsOpenResult::Created:
             break;
@@ -39,11 +40,8 @@ std::optional<std::string> StoreOpeningNotice(const platform::PrefsStore& store)
 }
 
 std::string StoreSavingNotice(const platform::PrefsStore& store, bool saving) {
-    if (saving) return "Progress is saved again.";
-    return "Progress will not be saved until " + UntilText(store.problem()) + " (" + store.problem() +
-           "). You can play on; the game keeps trying to save.";
+    return saving ? "Progress is saved again." : NotSavedText(store);
 }
-
 void ShowStoreNotice(const std::string& text, bool tip) {
     platform::Log::Warning(text);
     if (!tip) return;
