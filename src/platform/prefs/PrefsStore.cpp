@@ -486,7 +486,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsStore
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     store->_path = path;
     store->_options = options;
-    const auto inMemory = [&](const std::string& why) {
+    const auto keepInMemory = [&](const std::string& why) {
         Log::Error("preference store: cannot use " + path + " (" + why +
                    "); settings and progress are kept in memory only for this run");
         return std::move(store);
@@ -511,7 +511,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsStore
                          " was left in the middle of a write; the unfinished write was rolled back");
         } else if (error.failure != Failure::Damaged) {
             // The data cannot be read consistently without the rollback.
-            return inMemory(error.reason);
+            return keepInMemory(error.reason);
         }
     }
 
@@ -582,7 +582,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsStore
             " progress will not be saved until " + UntilText(store->_problem) + "; the store keeps trying");
         return store;
     }
-    return inMemory(error.reason);
+    return keepInMemory(error.reason);
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::string& path, std::string* error) {
