@@ -16,6 +16,7 @@
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrain.h"
@@ -78,9 +79,9 @@ struct Game {
     Game() {
         platform::Log::SetConsole(false);
         PlayerPrefsOperator::UseStore(platform::PrefsStore::OpenInMemory());
-        GameServices::Get().records = &records;
-        InstallBoardPlay(context.Runtime());
-        game = &GameManager::Instance();
+        GameScope::Current().Services().records = &records;
+        InstallBoardPlay(context);
+        game = &GameScope::Current().Game();
         game->Init(CreateGameSceneRoots(context.Runtime().scene()));
         gesture.emplace(game);
     }

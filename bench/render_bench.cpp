@@ -19,6 +19,7 @@
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/StoredGameRecords.h"
@@ -47,8 +48,8 @@ struct Scene {
         auto& runtime = context.Runtime();
         PlayerPrefsOperator::UseStore(platform::PrefsStore::OpenInMemory());
         ConfigManager::Initialize();
-        UseStoredGameRecords();  // on the in-memory store: nothing is kept
-        InstallBoardPlay(runtime);
+        UseStoredGameRecords(context);  // on the in-memory store: nothing is kept
+        InstallBoardPlay(context);
         target = window ? platform::RenderTarget::OpenWindow("bench", width, height)
                         : platform::RenderTarget::CreateSurface(width, height);
         if (!target) return;
@@ -56,7 +57,7 @@ struct Scene {
         ui.SetScreenSize(target->size());
         roots = CreateGameSceneRoots(runtime.scene());
         camera = &GameCamera(runtime.scene());
-        GameManager& game = GameManager::Instance();
+        GameManager& game = GameScope::Current().Game();
         game.Init(roots);
         if (game.InitGame(kLargestLevel, true, false)) return;
         FrameBoard(*camera, roots, *game.Level(), target->size());
@@ -68,7 +69,7 @@ struct Scene {
         auto config = LevelManager::Instance().GetLevelInfo(kLargestLevel, true);
         auto script = ReadReplayScript(context.Runtime().resources().assetsDir() + "/Solutions/" +
                                        config->LevelShape + ".json");
-        GameManager& game = GameManager::Instance();
+        GameManager& game = GameScope::Current().Game();
         BoardGesture gesture(&game);
         for (const auto& action : script.script->actions)
             ApplyPlayerAction(action, gesture, game);

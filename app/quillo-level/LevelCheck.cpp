@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "SpriteCheck.h"
 #include "economy/ConfigManager.h"
 #include "economy/ConstManager.h"
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/ReadLevelData.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
+#include "gameplay/input/ReplayScript.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -21,9 +21,8 @@
 namespace quillo::tools {
 namespace {
 
-using nlohmann::json;
-
-constexpr std::string_view kSolutionsPath = "Config/LevelShaper/solutions";
+// The reference solutions: one replay script per level map, Solutions/<LevelShape>.json.
+constexpr std::string_view kSolutionsFolder = "Solutions";
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -74,8 +73,8 @@ public:
         for (const auto& n : ConfigManager::Notices())
             Problem(n);
 
+        _assetsDir = assetsDir;
         SummariseConstants();
-        LoadSolutions();
         CheckLevelData();
         CheckFixedLevels();
         CheckLoopStages();
@@ -85,6 +84,7 @@ public:
         CheckConstants();
         Summary("Json/Chest/cfgLevelChest: " + std::to_string(ConfigManager::cfgLevelChest().size()) +
                 " chests");
+        CheckSprites(assetsDir, _report);
         return std::move(_report);
     }
 
@@ -164,108 +164,55 @@ private:
         for (const auto& piece : map.TracksInMap) {
             if (piece.Position != exit) continue;
             const Direction out = top ? Direction::Up : Direction::Down;
-            const auto exits = TrackManager::InitExits(piece.TrackType);
-            if (std::find(exits.begin(), exits.end(), out) == exits.end())
+            if (!routing::HasExit(piece.TrackType, out))
                 Problem(path + ": the exit piece at " + CellText(exit) + " has no track leading " +
                         (top ? "up" : "down") + " out of the board to the engine");
         }
     }
 
-    void LoadSolutions() {
-        const std::string path(kSolutionsPath);
-        auto text = ReadLevelData::LoadText(path);
+    // The reference solution of a level map, read and checked once; null when it cannot be used.
+    const ReplayScript* Solution(const std::string& shape, const MapInfo& map) {
+        auto it = _solutions.find(shape);
+        if (it != _solutions.end()) return it->second ? &*it->second : nullptr;
+        std::optional<ReplayScript>& slot = _solutions[shape];
+        const std::string name = std::string(kSolutionsFolder) + "/" + shape + ".json";
+        const std::string path = platform::fs::Join(_assetsDir, name);
+        const std::optional<std::string> text = platform::fs::ReadText(path);
         if (!text) {
-            Problem(path + ": file is missing; every level map needs a recorded solution");
-            return;
+            Problem(name + ": no reference solution for level map " + Quoted(shape));
+            return nullptr;
         }
-        json root;
-        try {
-            root = json::parse(*text);
-        } catch (const json::parse_error& e) {
-            Problem(path + ": not valid JSON (" + e.what() + ")");
-            return;
+        ScriptResult parsed = ParseReplayScript(*text, name, platform::fs::Parent(path));
+        if (!parsed.script) {
+            Problem(parsed.error);
+            return nullptr;
         }
-        if (!root.is_object() || !root.contains("Levels") || !root["Levels"].is_object()) {
-            Problem(path + ": expected an object with a \"Levels\" object");
-            return;
-        }
-        _solutionsLoaded = true;
-        for (const auto& [shape, entry] : root["Levels"].items()) {
-            const std::string where = path + ": " + Quoted(shape);
-            if (!entry.is_object() || !entry.contains("PiecesUsed") ||
-                !entry["PiecesUsed"].is_number_integer() || !entry.contains("Actions") ||
-                !entry["Actions"].is_array() || !entry.contains("ArrivalOrder") ||
-                !entry["ArrivalOrder"].is_array()) {
-                Problem(where + ": needs Actions, PiecesUsed and ArrivalOrder");
-                continue;
+        bool starts = false;
+        bool offBoard = false;
+        for (const PlayerAction& action : parsed.script->actions) {
+            starts |= action.kind == PlayerAction::Kind::Start;
+            for (const Vec2i& c : action.cells) {
+                if (offBoard || OnBoard(c, map)) continue;
+                Problem(name + ": cell " + CellText(c) + " is off the board");
+                offBoard = true;
             }
-            Solution solution;
-            solution.piecesUsed = entry["PiecesUsed"].get<std::int32_t>();
-            bool sound = true;
-            for (const auto& action : entry["Actions"]) {
-                const std::string kind =
-                    action.is_object() && action.contains("Action") && action["Action"].is_string()
-                        ? action["Action"].get<std::string>()
-                        : std::string();
-                std::vector<Vec2i> cells;
-                const auto cell = [&](const json& c) {
-                    if (!c.is_object() || !c.contains("x") || !c.contains("y") ||
-                        !c["x"].is_number_integer() || !c["y"].is_number_integer())
-                        return false;
-                    cells.push_back(Vec2i{c["x"].get<int>(), c["y"].get<int>()});
-                    return true;
-                };
-                if (kind == "Drag" && action.contains("Cells") && action["Cells"].is_array() &&
-                    !action["Cells"].empty()) {
-                    for (const auto& c : action["Cells"])
-                        sound &= cell(c);
-                } else if (kind == "Tap" && action.contains("Cell")) {
-                    sound &= cell(action["Cell"]);
-                } else if (kind != "Start") {
-                    sound = false;
-                }
-                for (const auto& c : cells)
-                    solution.cells.push_back(c);
-                solution.starts |= kind == "Start";
-            }
-            for (const auto& n : entry["ArrivalOrder"])
-                solution.arrivalOrder.push_back(n.is_number_integer() ? n.get<int>() : -1);
-            if (!sound) {
-                Problem(where + ": every action must be a Drag with Cells, a Tap with a Cell, or Start");
-                continue;
-            }
-            if (!solution.starts) Problem(where + ": the solution never starts the run");
-            _solutions[shape] = std::move(solution);
         }
+        if (!starts) Problem(name + ": the solution never starts the run");
+        if (!parsed.script->piecesUsed)
+            Problem(
+                name +
+                ": needs \"piecesUsed\", the number of pieces the solution has in use when the run starts");
+        slot = std::move(parsed.script);
+        return &*slot;
     }
 
     void CheckSolution(const std::string& shape, const MapInfo& map, const cfgLevelData& row,
                        const std::string& where) {
-        if (!_solutionsLoaded) return;
-        auto it = _solutions.find(shape);
-        if (it == _solutions.end()) {
-            Problem(std::string(kSolutionsPath) + ": no recorded solution for " + Quoted(shape));
-            return;
-        }
-        const Solution& solution = it->second;
-        if (_solutionChecked.insert(shape).second) {
-            for (const auto& c : solution.cells) {
-                if (!OnBoard(c, map)) {
-                    Problem(std::string(kSolutionsPath) + ": " + Quoted(shape) + ": cell " + CellText(c) +
-                            " is off the board");
-                    break;
-                }
-            }
-            std::vector<int> expected(map.TrainsInMap.size());
-            for (size_t i = 0; i < expected.size(); ++i)
-                expected[i] = static_cast<int>(i);
-            if (solution.arrivalOrder != expected)
-                Problem(std::string(kSolutionsPath) + ": " + Quoted(shape) + ": ArrivalOrder must list the " +
-                        std::to_string(expected.size()) + " cars in number order");
-        }
-        if (solution.piecesUsed > row.RailNum)
+        const ReplayScript* solution = Solution(shape, map);
+        if (solution == nullptr || !solution->piecesUsed) return;
+        if (*solution->piecesUsed > row.RailNum)
             Problem(where + ": the recorded solution of " + Quoted(shape) + " uses " +
-                    std::to_string(solution.piecesUsed) + " pieces, more than RailNum " +
+                    std::to_string(*solution->piecesUsed) + " pieces, more than RailNum " +
                     std::to_string(row.RailNum));
     }
 
@@ -318,8 +265,11 @@ private:
         Summary("Config/LevelShaper: " + std::to_string(usable) + " of " + std::to_string(_maps.size()) +
                 " level maps usable, largest " + std::to_string(largestSize.x) + " x " +
                 std::to_string(largestSize.y));
-        if (_solutionsLoaded)
-            Summary(std::string(kSolutionsPath) + ": " + std::to_string(_solutions.size()) + " solutions");
+        int solutions = 0;
+        for (const auto& [shape, solution] : _solutions)
+            solutions += solution ? 1 : 0;
+        Summary(std::string(kSolutionsFolder) + ": " + std::to_string(solutions) + " of " +
+                std::to_string(_solutions.size()) + " reference solutions readable");
     }
 
     const cfgLevelData* LevelDataById(std::int32_t id) const {
@@ -570,18 +520,10 @@ private:
         }
     }
 
-    struct Solution {
-        std::int32_t piecesUsed = 0;
-        std::vector<Vec2i> cells;
-        std::vector<int> arrivalOrder;
-        bool starts = false;
-    };
-
     CheckReport _report;
     std::map<std::string, std::optional<MapInfo>> _maps;
-    std::map<std::string, Solution> _solutions;
-    std::set<std::string> _solutionChecked;
-    bool _solutionsLoaded = false;
+    std::string _assetsDir;
+    std::map<std::string, std::optional<ReplayScript>> _solutions;
 };
 
 }  // namespace

@@ -17,7 +17,8 @@ inline constexpr const char* kReplayUsage =
     "          1 when the level was not won.\n"
     "validate  Replays the reference solution of every level configuration (Solutions/<LevelShape>.json)\n"
     "          and prints one row per configuration. Exit status 1 when a configuration has no solution,\n"
-    "          is not won by it or does not earn three stars with it; 2 when the tables do not load.\n";
+    "          is not won by it, does not earn three stars with it or lays another number of pieces than\n"
+    "          the solution records; 2 when the tables do not load.\n";
 
 // args: the command line after the program name, the command first.
 int ReplayCommand(const std::vector<std::string_view>& args);

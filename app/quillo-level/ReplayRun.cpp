@@ -11,6 +11,7 @@
 #include "economy/ConfigManager.h"
 #include "gameplay/core/EnumNames.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeObstacle.h"
@@ -124,12 +125,12 @@ public:
 
         _records.bagTrackNumber = _script.propTracks;
         _selection.records = &_records;
-        GameServices& services = GameServices::Get();
+        GameServices& services = GameScope::Current().Services();
         services.records = &_records;
         services.levels = &_selection;
-        InstallBoardPlay(runtime);
+        InstallBoardPlay(context);
 
-        GameManager& game = GameManager::Instance();
+        GameManager& game = GameScope::Current().Game();
         const GameRoots roots = CreateGameSceneRoots(runtime.scene());
         game.Init(roots);
 

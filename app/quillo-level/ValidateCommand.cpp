@@ -123,6 +123,11 @@ int ValidateCommand(const std::vector<std::string_view>& args) {
                                  std::to_string(report.piecesUsed) + " pieces, three stars need at most " +
                                  std::to_string(config.StarRating.size() >= 3 ? config.StarRating[2] : 0) +
                                  ")";
+                    } else if (script.script->piecesUsed && *script.script->piecesUsed != report.piecesUsed) {
+                        // The level check trusts the recorded count; it must be what the solution lays.
+                        result = "FAIL: " + std::to_string(report.piecesUsed) +
+                                 " pieces in use, the solution records " +
+                                 std::to_string(*script.script->piecesUsed);
                     } else {
                         result = "ok";
                     }

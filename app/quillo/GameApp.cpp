@@ -14,6 +14,7 @@
 #include "economy/DB.h"
 #include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/core/StoredGameRecords.h"
@@ -143,9 +144,9 @@ int RunGame(const GameAppOptions& options) {
     }
     DB::Init();
     DataManager::I().LoadData();
-    UseStoredGameRecords();
-    GuidanceManager::Install();
-    InstallBoardPlay(runtime);
+    UseStoredGameRecords(context);
+    GuidanceManager::Install(context);
+    InstallBoardPlay(context);
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
@@ -163,14 +164,15 @@ int RunGame(const GameAppOptions& options) {
     }
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
-    GameServices::Get().hideBlackCut = [] { BlackCutDialog::Hide(); };
+    GameScope& scope = GameScope::Of(context);
+    scope.Services().hideBlackCut = [] { BlackCutDialog::Hide(); };
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
 
     // The game scene with the level's board.
     GameRoots roots = CreateGameSceneRoots(scene);
     platform::Camera& camera = GameCamera(scene);
-    roots.controlAreaRoot->AddComponent<MouseTouchListening>();
-    GameManager& game = GameManager::Instance();
+    GameManager& game = scope.Game();
+    const MouseTouchListening* touchArea = roots.controlAreaRoot->AddComponent<MouseTouchListening>(game);
     game.Init(roots);
     auto openLevel = [&](bool restart) -> bool {
         const std::optional<std::string> error =
@@ -212,13 +214,9 @@ int RunGame(const GameAppOptions& options) {
     if (options.autoplay) {
         auto actions = LoadSolution(runtime, options.level);
         if (!actions) return 1;
-        Autoplay autoplay(std::move(*actions), [&](Vec2i cell) {
-            const Level& level = *game.Level();
-            const BoardSpace space = BoardSpace::ForMap(level.MapSize().x, level.MapSize().y);
-            const glm::vec3 world = roots.elementRoot->TransformPoint(space.GetPositionLocal(cell));
-            const glm::vec3 screen = camera.WorldToScreenPoint(world, host.screenSize());
-            return glm::vec2(screen.x, screen.y);
-        });
+        // The touch area's own mapping, run backwards: the mouse lands where the cell is found again.
+        Autoplay autoplay(std::move(*actions),
+                          [touchArea](Vec2i cell) { return touchArea->Screen().ScreenOf(cell); });
         const auto sink = [&](const Autoplay::MouseEvent& e) {
             using Kind = Autoplay::MouseEvent::Kind;
             if (e.kind == Kind::Move)

@@ -4,25 +4,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/SafePath.h"
 #include "platform/Scene.h"
 
 namespace quillo::platform {
 namespace {
-// Resource paths come from data files; they must stay inside their folder.
-bool IsSafeRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const std::string_view part =
-            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 bool HasExtension(std::string_view path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
@@ -50,6 +36,14 @@ SceneObject* Resources::Instantiate(std::string_view path, Scene& scene, SceneOb
         root->SetName(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
     }
     return root;
+}
+
+std::vector<std::string> Resources::TemplatePaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(_templates.size());
+    for (const auto& [path, factory] : _templates)
+        paths.push_back(path);
+    return paths;
 }
 
 std::optional<std::string> Resources::ResolveBuiltin(std::string_view path) const {

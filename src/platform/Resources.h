@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillo::platform {
 
@@ -23,6 +24,8 @@ public:
     // --- object templates ---
     void RegisterTemplate(std::string path, Factory factory);
     bool HasTemplate(std::string_view path) const;
+    // The paths of every registered template, in order.
+    std::vector<std::string> TemplatePaths() const;
     // A new instance of the template at path, named after the template's last path element; null if
     // no template is registered there.
     SceneObject* Instantiate(std::string_view path, Scene& scene, SceneObject* parent = nullptr) const;

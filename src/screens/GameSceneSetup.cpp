@@ -7,9 +7,11 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/motion/MotionSetup.h"
 #include "gameplay/motion/NodeTrainView.h"
+#include "gameplay/motion/TrainMotion.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
 #include "gameplay/view/LevelView.h"
@@ -21,26 +23,30 @@
 namespace quillo {
 namespace {
 
-// The board view as the game controller drives it, with the movement's car views.
+// The board view as the game controller drives it, with the movement's car views and the train show
+// of the level being played.
 class BoardView final : public ILevelView {
 public:
-    explicit BoardView(Level& level) : _view(level, &NodeTrainView::Make) {}
+    BoardView(Level& level, TrainMotion& motion, const GameTextureManager& textures)
+        : _view(level, NodeTrainView::MakerFor(motion), &textures) {}
     void LoadView(const GameRoots& r) override {
         _view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
                        r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
     }
-    void LoadNode(NodeBase& node) override { _view.LoadNode(node); }
     void UnloadView() override { _view.UnloadView(); }
-    Vec2i GetIndex(Vec2 world) const override { return _view.GetIndex(world); }
 
 private:
     LevelView _view;
 };
 
 struct BoardViewBuilder final : IGameViewBuilder {
+    explicit BoardViewBuilder(GameContext& context)
+        : motion(context.Get<TrainMotion>()), textures(GameScope::Of(context).Textures()) {}
     std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
-        return std::make_unique<BoardView>(level);
+        return std::make_unique<BoardView>(level, motion, textures);
     }
+    TrainMotion& motion;
+    const GameTextureManager& textures;
 };
 
 constexpr float kFieldOfView = 50.0f;
@@ -50,10 +56,10 @@ constexpr float kMargin = 0.9f;  // cells of scenery kept in view around the boa
 
 }  // namespace
 
-void InstallBoardPlay(platform::Runtime& runtime) {
-    RegisterGameModels(runtime, MotionModelBehaviours());
-    InstallTrainMotion();
-    GameServices::Get().viewBuilder = &GameContext::Current().Get<BoardViewBuilder>();
+void InstallBoardPlay(GameContext& context) {
+    TrainMotion& motion = InstallTrainMotion(context);
+    RegisterGameModels(context.Runtime(), MotionModelBehaviours(motion));
+    GameScope::Of(context).Services().viewBuilder = &context.Get<BoardViewBuilder>();
 }
 
 GameRoots CreateGameSceneRoots(platform::Scene& scene) {

@@ -15,11 +15,12 @@ class Scene;
 
 namespace quillo {
 
+class GameContext;
 class Level;
 
-// Registers the board models and points the game controller at the board view and the car movement.
-// Once per game context.
-void InstallBoardPlay(platform::Runtime& runtime);
+// Registers the board models and points the game controller of the context at the board view and
+// the car movement. Once per game context.
+void InstallBoardPlay(GameContext& context);
 
 // The six roots of the game scene, named as the game scene names them, under a new root "GameScene".
 GameRoots CreateGameSceneRoots(platform::Scene& scene);

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace quillo::platform {
@@ -25,12 +26,13 @@ public:
 
     platform::Runtime& Runtime() { return *_runtime; }
 
-    // The single instance of T, created with its default constructor on first use. Instances are
-    // destroyed in reverse order of creation when the context goes away.
+    // The single instance of T, created on first use: with T(GameContext&) when T has that constructor
+    // (so it takes what it uses from this context once, when it is made), otherwise with its default
+    // constructor. Instances are destroyed in reverse order of creation when the context goes away.
     template <class T>
     T& Get() {
         if (T* existing = Find<T>()) return *existing;
-        auto owned = std::make_unique<Holder<T>>();
+        auto owned = std::make_unique<Holder<T>>(*this);
         T* instance = &owned->value;
         const size_t slot = SlotOf<T>();
         if (_slots.size() <= slot) _slots.resize(slot + 1, nullptr);
@@ -65,7 +67,16 @@ private:
     };
     template <class T>
     struct Holder final : HolderBase {
-        T value{};
+        explicit Holder(GameContext& context) : value(Make(context)) {}
+        static T Make(GameContext& context) {
+            if constexpr (std::is_constructible_v<T, GameContext&>) {
+                return T(context);
+            } else {
+                (void)context;
+                return T{};
+            }
+        }
+        T value;
     };
 
     // Every type that is ever asked for gets a small number of its own, so lookups are an index.

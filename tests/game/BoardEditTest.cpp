@@ -224,7 +224,7 @@ TEST_F(BoardEditTest, CellsOffTheBoardAreIgnoredAndComingBackContinuesThePath) {
 }
 
 TEST_F(BoardEditTest, WithoutABoardViewTheBoardStillPlays) {
-    GameServices::Get().viewBuilder = nullptr;
+    GameScope::Current().Services().viewBuilder = nullptr;
     LoadBoard(Board({"...E"}));
     EXPECT_EQ(game->LevelView(), nullptr);
     Drag({{0, 0}, {1, 0}});

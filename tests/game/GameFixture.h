@@ -20,6 +20,7 @@
 #include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/ITrainMotion.h"
 #include "gameplay/core/Level.h"
@@ -68,28 +69,30 @@ struct FakeLevelSelection : ILevelSelection {
     }
 };
 
-// A board view that records what it is asked and finds cells with the board's own formula (element
-// root at the origin).
+// A board view that records what it is asked, and, while loaded, the node views it builds for the
+// pieces the board says were laid.
 struct FakeLevelView : ILevelView {
-    FakeLevelView(CallLog& log, const Level& level)
-        : log(log), space(BoardSpace::ForMap(level.MapSize().x, level.MapSize().y)) {}
+    explicit FakeLevelView(CallLog& log) : log(log) {}
     void LoadView(const GameRoots& roots) override {
         log.Add("LevelView.LoadView");
         loadedWithControlArea = roots.controlAreaRoot.Get() != nullptr;
+        subscriber.Subscribe<TrackLaidEvent>(
+            [this](TrackLaidEvent& e) { log.Add("LevelView.LoadNode " + CellText(e.Piece()->Index)); });
     }
-    void LoadNode(NodeBase& node) override { log.Add("LevelView.LoadNode " + CellText(node.Index)); }
-    void UnloadView() override { log.Add("LevelView.UnloadView"); }
-    Vec2i GetIndex(Vec2 world) const override { return space.GetIndexLocal(world); }
+    void UnloadView() override {
+        log.Add("LevelView.UnloadView");
+        subscriber.Dispose();
+    }
 
     CallLog& log;
-    BoardSpace space;
     bool loadedWithControlArea = false;
+    EventSubscriber subscriber;
 };
 
 struct FakeViewBuilder : IGameViewBuilder {
     explicit FakeViewBuilder(CallLog& log) : log(log) {}
-    std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
-        return std::make_unique<FakeLevelView>(log, level);
+    std::unique_ptr<ILevelView> CreateLevelView(Level& /*level*/) override {
+        return std::make_unique<FakeLevelView>(log);
     }
     CallLog& log;
 };
@@ -180,7 +183,7 @@ protected:
         platform::Log::SetConsole(false);
         levels.records = &records;
 
-        GameServices& services = GameServices::Get();
+        GameServices& services = GameScope::Current().Services();
         services.viewBuilder = &views;
         services.records = &records;
         services.levels = &levels;
@@ -216,7 +219,7 @@ protected:
         });
         events.Subscribe<GameGuidanceEvent>([this](GameGuidanceEvent&) { log.Add("GameGuidanceEvent"); });
 
-        game = &GameManager::Instance();
+        game = &GameScope::Current().Game();
         ConfigManager::cfgTrainShow() = {{1, "Back", "Farm", "Engine", "Car", "Tiny"}};
     }
 
@@ -252,7 +255,7 @@ protected:
     GameContext context{platform::Runtime::CreateHeadless(GameDataOptions(data))};
     EventSubscriber events;
     GameManager* game = nullptr;
-    BoardGesture gesture{&GameManager::Instance()};
+    BoardGesture gesture{&GameScope::Current().Game()};
 };
 
 }  // namespace quillo::test

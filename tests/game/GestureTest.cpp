@@ -117,7 +117,7 @@ protected:
         roots.elementRoot = scene.CreateObject("Element");
         game->Init(roots);
         ui = &platform::ui::UIRoot::Get(scene);
-        listener = scene.CreateObject("TouchArea")->AddComponent<MouseTouchListening>();
+        listener = scene.CreateObject("TouchArea")->AddComponent<MouseTouchListening>(*game);
         LoadBoard(Board({"...E", "....", "....", "...."}));
     }
 
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(TouchAreaTest, APointerDragAcrossTheBoardLaysTrack) {
     Press(ScreenOf({0, 1}));
-    EXPECT_EQ(listener->Touches().size(), 1u);
+    EXPECT_EQ(listener->Gesture().FingersDown(), 1u);
     Press(ScreenOf({1, 1}));
     Press(ScreenOf({2, 1}));
     Release(ScreenOf({2, 1}));
@@ -145,7 +145,7 @@ TEST_F(TouchAreaTest, APointerDragAcrossTheBoardLaysTrack) {
     EXPECT_EQ(TypeAt({1, 1}), TrackType::HorizontalTrack);
     EXPECT_EQ(TypeAt({2, 1}), TrackType::HorizontalTrack);
     EXPECT_EQ(level().AddTrackTimes(), 3);
-    EXPECT_TRUE(listener->Touches().empty());
+    EXPECT_EQ(listener->Gesture().FingersDown(), 0u);
 }
 
 TEST_F(TouchAreaTest, APointerTapSwitchesAJunction) {

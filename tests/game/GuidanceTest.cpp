@@ -34,12 +34,12 @@ TEST(GuidanceCells, CellListsReadLeniently) {
 class GuidanceTest : public GameFixture {
 protected:
     GuidanceTest() {
-        GuidanceManager::Install();
+        GuidanceManager::Install(GameContext::Current());
         base_const::Instance().StarRankGuideUnlockLevel = 2;
         records.bagTrackNumber = 3;
     }
 
-    GuidanceManager& guidance() { return GuidanceManager::Instance(); }
+    GuidanceManager& guidance() { return GameContext::Current().Get<GuidanceManager>(); }
 
     // Loads a 5 x 4 board as level `levelNumber` with one guidance row for it.
     void LoadWithRow(cfgGuildShow row, std::int32_t levelNumber = 1, bool isFixed = true,

@@ -6,6 +6,7 @@
 
 #include "GameFixture.h"
 #include "economy/ConstManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/TrackManager.h"
 
@@ -56,7 +57,7 @@ TEST_F(LevelLoadTest, ALevelLoadsFromItsFilesInOrder) {
     EXPECT_EQ(records.curLv, 1);
     EXPECT_TRUE(game->IsFixed());
     EXPECT_EQ(game->Status(), OperatingStatus::Laying);
-    EXPECT_EQ(GameTextureManager::Instance().TextureId(), 1);
+    EXPECT_EQ(GameContext::Current().Get<GameTextureManager>().TextureId(), 1);
     EXPECT_EQ(context.Get<TrackManager>().BoundLevel(), &board);
 }
 
@@ -89,7 +90,7 @@ TEST_F(LevelLoadTest, TheRunIsGivenToTheTrainMotion) {
         std::vector<std::int32_t> moved;
         void Move(NodeTrain& car) override { moved.push_back(car.Number); }
     } motion;
-    GameServices::Get().trainMotion = &motion;
+    GameScope::Current().Services().trainMotion = &motion;
     ASSERT_FALSE(Load(1));
     game->TrainBoxMove();
     EXPECT_EQ(motion.moved, std::vector<std::int32_t>{0});
@@ -145,7 +146,7 @@ TEST_F(LevelLoadTest, ALevelThatCannotBeLoadedChangesNothing) {
         EXPECT_EQ(TypeAt({1, 1}), TrackType::VerticalTrack) << row.name;
         EXPECT_EQ(records.curLv, 1) << row.name;
         EXPECT_TRUE(log.calls.empty()) << row.name;
-        EXPECT_EQ(GameTextureManager::Instance().TextureId(), 1) << row.name;
+        EXPECT_EQ(GameContext::Current().Get<GameTextureManager>().TextureId(), 1) << row.name;
     }
 }
 
@@ -175,7 +176,7 @@ TEST_F(LevelLoadTest, NextStartsTheNextFixedLevelAndEndlessOnesAfterTheChapters)
     EXPECT_FALSE(game->IsFixed());
     EXPECT_EQ(level().MapSize(), Vec2i(6, 2));
     EXPECT_EQ(records.curLv, 3);
-    EXPECT_EQ(GameTextureManager::Instance().TextureId(), 3);
+    EXPECT_EQ(GameContext::Current().Get<GameTextureManager>().TextureId(), 3);
     EXPECT_EQ(log.calls.back(), "Level_Start endless 3");
 
     // A level that cannot be loaded is not reported as started.

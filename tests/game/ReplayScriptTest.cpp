@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ TEST(ReplayScriptNumbers, ValuesOutsideTheirRangeAreRefused) {
          "s: \"level\" must be a whole number from 1 up"},
         {"negative props", kHead + R"("propTracks": -1, "actions": []})",
          "s: \"propTracks\" must be a whole number from 0 up"},
+        {"negative piece count", kHead + R"("piecesUsed": -1, "actions": []})",
+         "s: \"piecesUsed\" must be a whole number from 0 up"},
     };
     for (const Case& c : cases) {
         const ScriptResult result = ParseReplayScript(c.text, "s", "");
@@ -45,6 +48,16 @@ TEST(ReplayScriptNumbers, CellsAtTheEndsOfThe32BitRangeAreRead) {
     EXPECT_EQ(result.script->actions[0].cells,
               (std::vector<Vec2i>{
                   {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}}));
+}
+
+// A reference solution records its piece count; other scripts need not.
+TEST(ReplayScriptNumbers, PiecesUsedIsReadWhenGiven) {
+    const ScriptResult with = ParseReplayScript(kHead + R"("piecesUsed": 4, "actions": []})", "s", "");
+    ASSERT_TRUE(with.script) << with.error;
+    EXPECT_EQ(with.script->piecesUsed, 4);
+    const ScriptResult without = ParseReplayScript(kHead + R"("actions": []})", "s", "");
+    ASSERT_TRUE(without.script) << without.error;
+    EXPECT_EQ(without.script->piecesUsed, std::nullopt);
 }
 
 }  // namespace

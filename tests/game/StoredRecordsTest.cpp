@@ -17,7 +17,7 @@ protected:
     StoredRecordsTest() {
         DB::Init();
         DataManager::I().LoadData();
-        UseStoredGameRecords();
+        UseStoredGameRecords(GameContext::Current());
         // Three chapter levels on the same board; level 2 needs 50 stars.
         ConfigManager::cfgLevelData() = {Config(7, "Game/Wide", 10)};
         ConfigManager::cfgLevelFixed() = {{1, 7, 1, 0, 1}, {2, 7, 1, 50, 1}, {3, 7, 1, 0, 1}};

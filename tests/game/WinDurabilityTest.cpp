@@ -57,7 +57,7 @@ protected:
             close(fds[0]);
             DB::Init();
             DataManager::I().LoadData();
-            UseStoredGameRecords();
+            UseStoredGameRecords(GameContext::Current());
             ConfigManager::cfgLevelData() = {Config(7, "Game/Wide", 10)};
             ConfigManager::cfgLevelFixed() = {{1, 7, 1, 0, 1}, {2, 7, 1, 50, 1}, {3, 7, 1, 0, 1}};
             DB::Bag().SetTrackNumber(4);

@@ -12,7 +12,6 @@
 #include "events/EventSubscriber.h"
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/ILevelHost.h"
-#include "gameplay/core/ITrackView.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeObstacle.h"
 #include "gameplay/core/NodeTrack.h"
@@ -30,13 +29,30 @@ struct FakeHost : ILevelHost {
     void PlaySound(std::string_view clip) override { sounds.emplace_back(clip); }
 };
 
-struct FakeTrackView : ITrackView {
-    std::vector<TrackType> shapes;  // every UpdateView
+// Stands in for the view of one piece: records what the piece's events ask of a view, as the board
+// view carries them out (a new model for every reshape and switch, the function look again for a
+// signal's switch and for a railing).
+struct FakeTrackView {
+    std::vector<TrackType> shapes;  // every model rebuild
     int functionUpdates = 0;
     std::vector<bool> fixedChangeAtFunctionUpdate;
+    EventSubscriber subscriber;
 
-    void UpdateView(TrackType type) override { shapes.push_back(type); }
-    void UpdateFunctionInfo(NodeTrack& node) override {
+    void Follow(const NodeTrack* piece) {
+        subscriber.Dispose();
+        subscriber.Subscribe<TrackReshapedEvent>([this, piece](TrackReshapedEvent& e) {
+            if (e.Piece() == piece) shapes.push_back(e.Piece()->TrackType);
+        });
+        subscriber.Subscribe<TrackSwitchedEvent>([this, piece](TrackSwitchedEvent& e) {
+            if (e.Piece() != piece) return;
+            shapes.push_back(e.Piece()->TrackType);
+            if (e.BySignal()) FunctionUpdate(*e.Piece());
+        });
+        subscriber.Subscribe<TrackRailingChangedEvent>([this, piece](TrackRailingChangedEvent& e) {
+            if (e.Piece() == piece) FunctionUpdate(*e.Piece());
+        });
+    }
+    void FunctionUpdate(const NodeTrack& node) {
         ++functionUpdates;
         fixedChangeAtFunctionUpdate.push_back(node.IsFixedChange());
     }

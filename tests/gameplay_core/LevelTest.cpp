@@ -10,6 +10,7 @@
 #include "events/EventDispatcher.h"
 #include "gameplay/core/ITrainMotion.h"
 #include "gameplay/core/NodeSceneItem.h"
+#include "gameplay/core/Routing.h"
 #include "gameplay/core/StarRating.h"
 #include "gameplay/core/TrackManager.h"
 
@@ -164,7 +165,7 @@ TEST_F(LevelTest, ALaidPieceIsAnOrdinaryPieceInItsCell) {
     EXPECT_EQ(level.GetNodeByIndex({1, 2}), piece);
     EXPECT_EQ(level.Nodes().back().get(), piece);
     EXPECT_EQ(piece->TrackType, T::HorizontalTrack);
-    EXPECT_EQ(piece->Exits, TrackManager::InitExits(T::HorizontalTrack));
+    EXPECT_EQ(piece->Exits, routing::ExitVector(T::HorizontalTrack));
     EXPECT_EQ(piece->FunctionType, TrackFunctionType::Normal);
     EXPECT_EQ(piece->TunnelDirection, Direction::Down);
     EXPECT_EQ(piece->TrackColor, TrackColor::Color_1);

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "gameplay/core/DirectionUtility.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 
 namespace quillo::test {
 namespace {
@@ -59,26 +58,26 @@ TEST_P(ReshapeTest, Reshapes) {
     std::vector<std::unique_ptr<NodeBase>> nodes;
     nodes.push_back(Piece(centre, c.start));
     for (D side : c.pointing)
-        nodes.push_back(Piece(centre + DirectionUtility::GetVector(side), PointingBack(side)));
+        nodes.push_back(Piece(centre + routing::Step(side), PointingBack(side)));
     for (D side : c.away)
-        nodes.push_back(Piece(centre + DirectionUtility::GetVector(side), PointingAway(side)));
+        nodes.push_back(Piece(centre + routing::Step(side), PointingAway(side)));
     for (D side : c.stones)
-        nodes.push_back(Stone(centre + DirectionUtility::GetVector(side)));
+        nodes.push_back(Stone(centre + routing::Step(side)));
     level.Setup(std::move(nodes));
     NodeTrack* piece = TrackAt(centre);
     FakeTrackView view;
-    piece->SetView(&view);
+    view.Follow(piece);
 
     piece->AddExit(c.added);
 
     EXPECT_EQ(piece->TrackType, c.result);
     EXPECT_EQ(Sorted(piece->Exits), Sorted(c.exits));
-    EXPECT_EQ(Sorted(piece->Exits), Sorted(TrackManager::InitExits(piece->TrackType)));
+    EXPECT_EQ(Sorted(piece->Exits), Sorted(routing::ExitVector(piece->TrackType)));
     EXPECT_TRUE(piece->HasExitDirection(c.added));
     EXPECT_EQ(view.shapes, std::vector<T>{c.result});
     // Neighbours keep their shapes.
     for (D side : c.pointing) {
-        EXPECT_EQ(TrackAt(centre + DirectionUtility::GetVector(side))->TrackType, PointingBack(side));
+        EXPECT_EQ(TrackAt(centre + routing::Step(side))->TrackType, PointingBack(side));
     }
 }
 
@@ -221,7 +220,7 @@ TEST_F(AddExitTest, AnExitThePieceHasChangesNothing) {
     Setup(Piece({1, 1}, T::RotateR_U));
     NodeTrack* piece = TrackAt({1, 1});
     FakeTrackView view;
-    piece->SetView(&view);
+    view.Follow(piece);
     piece->AddExit(D::Right);
     piece->AddExit(D::Up);
     EXPECT_EQ(piece->TrackType, T::RotateR_U);

@@ -24,7 +24,7 @@ protected:
         InitLevel(3, 3);
         Setup(Piece({1, 1}, type, function, color, fixed, railingOpen));
         NodeTrack* piece = TrackAt({1, 1});
-        piece->SetView(&view);
+        view.Follow(piece);
         return piece;
     }
 

@@ -39,7 +39,7 @@ TEST(TrainShowChoice, TheHeldIdPicksTheRowUntilTheNextLevel) {
     for (int i = 0; i < 4; ++i)
         shows[i].Id = i + 1, shows[i].MapScene = "Scene" + std::to_string(i + 1);
 
-    auto& manager = GameTextureManager::Instance();
+    auto& manager = GameContext::Current().Get<GameTextureManager>();
     EXPECT_EQ(manager.GetTrainShowInfoInGame(shows), nullptr);
     ASSERT_TRUE(manager.UpdateTextrueId(2, true, FixedRows(), kEndless));
     ASSERT_NE(manager.GetTrainShowInfoInGame(shows), nullptr);

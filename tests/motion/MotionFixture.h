@@ -18,8 +18,9 @@
 #include "gameplay/core/EnumNames.h"
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
-#include "gameplay/core/ITrackView.h"
+#include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
@@ -30,8 +31,8 @@
 #include "gameplay/motion/MotionSetup.h"
 #include "gameplay/motion/NodeTrainView.h"
 #include "gameplay/motion/RailwayEngineBox.h"
+#include "gameplay/motion/TrackAhead.h"
 #include "gameplay/motion/TrackButton.h"
-#include "gameplay/motion/TrainBoxManager.h"
 #include "gameplay/motion/TrainMotion.h"
 #include "gameplay/view/LevelView.h"
 #include "gameplay/view/NodeTrackView.h"
@@ -48,21 +49,22 @@ namespace quillo::test {
 // The board view as the game controller sees it.
 class TestLevelView : public ILevelView {
 public:
-    explicit TestLevelView(Level& level) : view(level, &NodeTrainView::Make) {}
+    TestLevelView(Level& level, TrainMotion& motion, const GameTextureManager& textures)
+        : view(level, NodeTrainView::MakerFor(motion), &textures) {}
     void LoadView(const GameRoots& r) override {
         view.LoadView(r.controlAreaRoot.Get(), r.elementRoot.Get(), r.trackRoot.Get(), r.mapRoot.Get(),
                       r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
     }
-    void LoadNode(NodeBase& node) override { view.LoadNode(node); }
     void UnloadView() override { view.UnloadView(); }
-    Vec2i GetIndex(Vec2 world) const override { return view.GetIndex(world); }
 
     LevelView view;
 };
 
 struct TestViewBuilder : IGameViewBuilder {
     std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
-        auto view = std::make_unique<TestLevelView>(level);
+        GameContext& context = GameContext::Current();
+        auto view = std::make_unique<TestLevelView>(level, context.Get<TrainMotion>(),
+                                                    context.Get<GameTextureManager>());
         last = &view->view;
         return view;
     }
@@ -74,14 +76,13 @@ protected:
     MotionFixture() {
         platform::Log::SetConsole(false);
         platform::Runtime& runtime = context.Runtime();
-        RegisterGameModels(runtime, MotionModelBehaviours());
-        InstallTrainMotion();
+        RegisterGameModels(runtime, MotionModelBehaviours(InstallTrainMotion(context)));
 
-        GameServices& services = GameServices::Get();
+        GameServices& services = GameScope::Current().Services();
         services.viewBuilder = &views;
         services.records = &records;
         services.playSound = [this](std::string_view clip) { sounds.push_back("play " + std::string(clip)); };
-        TrainSounds& loops = TrainMotion::Instance().Sounds();
+        TrainSounds& loops = GameContext::Current().Get<TrainMotion>().Sounds();
         loops.playLoop = [this](std::string_view clip, std::string_view alias) {
             sounds.push_back("loop " + std::string(clip) + " as " + std::string(alias));
         };
@@ -103,7 +104,7 @@ protected:
         roots.trackRoot = root.CreateObject("Tracks", roots.mapRoot.Get());
         roots.sceneElementRoot = root.CreateObject("SceneElements");
         roots.scenePriceRoot = root.CreateObject("ScenePrice");
-        game = &GameManager::Instance();
+        game = &GameScope::Current().Game();
         game->Init(roots);
     }
 
@@ -195,7 +196,7 @@ protected:
     EventSubscriber events;
     GameRoots roots;
     GameManager* game = nullptr;
-    BoardGesture gesture{&GameManager::Instance()};
+    BoardGesture gesture{&GameScope::Current().Game()};
 };
 
 }  // namespace quillo::test

@@ -8,8 +8,7 @@
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeObstacle.h"
 #include "gameplay/core/NodeTrack.h"
-#include "gameplay/motion/NodeTrainView.h"
-#include "gameplay/motion/TrainBoxManager.h"
+#include "gameplay/motion/TrackAhead.h"
 #include "platform/Runtime.h"
 #include "util/GameContext.h"
 
@@ -78,7 +77,7 @@ TEST_F(RoutingTest, NextTrack) {
         {"no direction: the own cell, through its side Left", {0, 1}, Direction::None, true, {0, 1}},
     };
     for (const NextCase& c : cases) {
-        const NodeTrack* next = TrainBoxManager::GetNextTrack(level, c.cell, c.d);
+        const NodeTrack* next = NextTrack(level, c.cell, c.d);
         EXPECT_EQ(next != nullptr, c.found) << c.name;
         if (next != nullptr && c.found) {
             EXPECT_EQ(next->Index, c.next) << c.name;
@@ -87,8 +86,8 @@ TEST_F(RoutingTest, NextTrack) {
 }
 
 TEST_F(RoutingTest, CellsAtTheEdgeOfTheIntegerRangeFindNothing) {
-    EXPECT_EQ(TrainBoxManager::GetNextTrack(level, {2147483647, 1}, Direction::Right), nullptr);
-    EXPECT_EQ(TrainBoxManager::GetNextTrack(level, {-2147483647 - 1, 1}, Direction::Left), nullptr);
+    EXPECT_EQ(NextTrack(level, {2147483647, 1}, Direction::Right), nullptr);
+    EXPECT_EQ(NextTrack(level, {-2147483647 - 1, 1}, Direction::Left), nullptr);
 }
 
 TEST_F(RoutingTest, DirectionAndCurveOnEnteringAPiece) {
@@ -121,42 +120,9 @@ TEST_F(RoutingTest, DirectionAndCurveOnEnteringAPiece) {
     for (const Case& c : cases) {
         const NodeTrack* from = c.from.x < 0 ? nullptr : At(c.from);
         const NodeTrack& onto = *At(c.onto);
-        EXPECT_EQ(TrainBoxManager::GetDirectionOnEntering(from, onto, c.old), c.direction) << c.name;
-        EXPECT_EQ(TrainBoxManager::GetEntrySide(from, onto, c.old), c.side) << c.name;
+        EXPECT_EQ(routing::HeadingOnEntering(RouteOf(from), RouteOf(onto), c.old), c.direction) << c.name;
+        EXPECT_EQ(routing::EntrySide(RouteOf(from), RouteOf(onto), c.old), c.side) << c.name;
     }
-}
-
-TEST(JunctionRuleTest, CommonSideJoinsTheTwoCurvesThatEndThere) {
-    struct Case {
-        TrackType type;
-        Direction heading;
-        Direction first;
-        Direction second;
-    };
-    const Case joins[] = {
-        {TrackType::L_R_U_1, Direction::Left, Direction::Up, Direction::Right},
-        {TrackType::L_R_U_2, Direction::Right, Direction::Up, Direction::Left},
-        {TrackType::L_R_D_1, Direction::Right, Direction::Down, Direction::Left},
-        {TrackType::L_R_D_2, Direction::Left, Direction::Down, Direction::Right},
-        {TrackType::U_D_L_1, Direction::Down, Direction::Left, Direction::Up},
-        {TrackType::U_D_L_2, Direction::Up, Direction::Left, Direction::Down},
-        {TrackType::U_D_R_1, Direction::Up, Direction::Right, Direction::Down},
-        {TrackType::U_D_R_2, Direction::Down, Direction::Up, Direction::Right},
-    };
-    for (const Case& c : joins) {
-        for (Direction heading : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
-            Direction a = Direction::None, b = Direction::None;
-            const bool joined = NodeTrainView::ConnectCheck(c.type, heading, a, b);
-            EXPECT_EQ(joined, heading == c.heading)
-                << static_cast<int>(c.type) << " " << static_cast<int>(heading);
-            if (joined && heading == c.heading) {
-                EXPECT_EQ(a, c.first);
-                EXPECT_EQ(b, c.second);
-            }
-        }
-    }
-    Direction a = Direction::None, b = Direction::None;
-    EXPECT_FALSE(NodeTrainView::ConnectCheck(TrackType::HorizontalTrack, Direction::Left, a, b));
 }
 
 }  // namespace

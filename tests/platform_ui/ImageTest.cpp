@@ -114,7 +114,7 @@ TEST(SpriteLibraryTest, LearnsSizesFromPngHeaders) {
     ASSERT_TRUE(fs::WriteBytes(assets / "UI/bar.png", header));
     ASSERT_TRUE(fs::WriteText(assets / "UI/broken.png", "not a picture at all, just text"));
     SpriteLibrary library;
-    library.SetLoader(SpriteLibrary::PngLoader(assets.path()));
+    library.SetLoader(SpriteLibrary::PictureLoader(assets.path()));
     EXPECT_EQ(library.Get("UI/bar").size, glm::vec2(300, 20));
     EXPECT_TRUE(library.Has("UI/bar"));
     const Sprite broken = library.Get("UI/broken");

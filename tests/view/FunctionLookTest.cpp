@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "gameplay/core/DirectionUtility.h"
+#include "gameplay/core/Routing.h"
 #include "gameplay/view/ITrackButton.h"
 #include "gameplay/view/Railing.h"
 #include "gameplay/view/TrainBoxPlacement.h"
@@ -34,7 +34,7 @@ public:
 };
 
 glm::vec3 SideVector(Direction d) {
-    return glm::vec3(glm::vec2(DirectionUtility::GetVector(d)), 0.0f);
+    return glm::vec3(glm::vec2(routing::Step(d)), 0.0f);
 }
 
 class FunctionLookTest : public ViewFixture {
@@ -77,7 +77,7 @@ TEST_F(FunctionLookTest, TunnelsFaceTheirMouthAndShortenTheirCurves) {
 
         const glm::vec3 edge = SideVector(mouth) * 0.5f;
         platform::Spline* in = v->GetSplineByExitDirection(mouth);
-        platform::Spline* out = v->GetSplineByExitDirection(DirectionManager::GetNegativeDirection(mouth));
+        platform::Spline* out = v->GetSplineByExitDirection(routing::Opposite(mouth));
         ASSERT_EQ(in->pointCount(), 2u);
         ASSERT_EQ(out->pointCount(), 2u);
         ExpectNear(in->point(0)->sceneObject().localPosition(), edge);

@@ -117,8 +117,9 @@ TEST_F(LevelViewTest, DeletingALaidPieceRemovesExactlyItsModel) {
     NodeTrack* a = level.AddTrack({1, 1}, TrackType::HorizontalTrack, false);
     NodeTrack* b = level.AddTrack({2, 1}, TrackType::HorizontalTrack, false);
     NodeTrack* c = level.AddTrack({1, 2}, TrackType::VerticalTrack, false);
+    // Each laid piece got its view through the laid event.
     for (NodeTrack* piece : {a, b, c})
-        view->LoadNode(*piece);
+        ASSERT_NE(view->GetTrackView(piece), nullptr);
     SceneObject* modelB = ModelAt({2, 1});
     SceneObject* modelC = ModelAt({1, 2});
     const glm::vec3 placeB = modelB->localPosition();
@@ -215,7 +216,6 @@ TEST_F(LevelViewTest, APropPieceKeepsThePropRailsAfterReshaping) {
     host.mode = OperatingStatus::UsingProp;
     NodeTrack* prop = level.AddTrack({1, 1}, TrackType::VerticalTrack, false);
     ASSERT_TRUE(prop->IsPropTrack);
-    view->LoadNode(*prop);
     const auto propMaterial = Material("GameElements/Track/Function/PropTrackMaterial/PropTrackMaterial");
     EXPECT_EQ(MaterialOf(ModelAt({1, 1})->Find("track/rail")), propMaterial);
     EXPECT_NE(MaterialOf(ModelAt({2, 1})->Find("track/rail")), propMaterial);
@@ -254,10 +254,12 @@ TEST_F(LevelViewTest, UnloadingTakesEverythingDown) {
     sceneInfo.SceneObjects.push_back({{0, 1}, SceneType::Tree_2, {}, {}});
     Load(map, sceneInfo);
     NodeTrack* exitPiece = level.GetTrackNodeByIndex({1, 3});
-    EXPECT_EQ(exitPiece->GetView(), TrackView({1, 3}));
+    EXPECT_EQ(view->GetTrackView(exitPiece), TrackView({1, 3}));
 
     view->UnloadView();
-    EXPECT_EQ(exitPiece->GetView(), nullptr) << "the piece no longer drives a view";
+    // The piece's events no longer reach a view: a reshape builds no model.
+    exitPiece->AddExit(Direction::Left);
+    EXPECT_EQ(view->GetTrackView(exitPiece), nullptr);
     EXPECT_TRUE(view->NodeViews().empty());
     Frame();
     for (SceneObject* root : {controlArea, element, track, sceneElement, scenePrice})

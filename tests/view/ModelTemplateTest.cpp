@@ -5,15 +5,15 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "economy/ConfigManager.h"
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/NodeTrack.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 #include "gameplay/view/Railing.h"
 #include "gameplay/view/TrainBoxPlacement.h"
 #include "gameplay/view/models/GameModels.h"
@@ -32,7 +32,7 @@ using platform::BoxCollider;
 using platform::SceneObject;
 using platform::Spline;
 
-constexpr Direction kSides[] = {Direction::Left, Direction::Right, Direction::Up, Direction::Down};
+using routing::kSides;
 
 const char* SideName(Direction d) {
     switch (d) {
@@ -48,7 +48,7 @@ const char* SideName(Direction d) {
 }
 
 glm::vec3 Edge(Direction d) {
-    return glm::vec3(glm::vec2(DirectionUtility::GetVector(d)) * 0.5f, 0.0f);
+    return glm::vec3(glm::vec2(routing::Step(d)) * 0.5f, 0.0f);
 }
 
 class ModelTemplateTest : public testing::Test {
@@ -63,17 +63,39 @@ protected:
     GameContext context{platform::Runtime::CreateHeadless()};
 };
 
+TEST(TrackModelPaths, OnePathPerShape) {
+    const char* const paths[] = {
+        "GameElements/Track/TwoExit/HorizontalTrack",  "GameElements/Track/TwoExit/VerticalTrack",
+        "GameElements/Track/TwoExit/RightAndUpTrack",  "GameElements/Track/TwoExit/RightAndDownTrack",
+        "GameElements/Track/TwoExit/LeftAndDownTrack", "GameElements/Track/TwoExit/LeftAndUpTrack",
+        "GameElements/Track/ThreeExit/L_R_U_Track_1",  "GameElements/Track/ThreeExit/L_R_U_Track_2",
+        "GameElements/Track/ThreeExit/L_R_D_Track_1",  "GameElements/Track/ThreeExit/L_R_D_Track_2",
+        "GameElements/Track/ThreeExit/U_D_L_Track_1",  "GameElements/Track/ThreeExit/U_D_L_Track_2",
+        "GameElements/Track/ThreeExit/U_D_R_Track_1",  "GameElements/Track/ThreeExit/U_D_R_Track_2",
+    };
+    for (int i = 0; i < kTrackTypeCount; ++i)
+        EXPECT_EQ(model::TrackModel(static_cast<TrackType>(i)), paths[i]);
+    for (int value : {-1, 14, 99}) {
+        try {
+            (void)model::TrackModel(static_cast<TrackType>(value));
+            ADD_FAILURE() << "no error for " << value;
+        } catch (const std::out_of_range& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("type", 0), 0u) << error.what();
+        }
+    }
+}
+
 TEST_F(ModelTemplateTest, EveryTrackModelCarriesTheNamedParts) {
     for (int i = 0; i < kTrackTypeCount; ++i) {
         const auto type = static_cast<TrackType>(i);
-        SCOPED_TRACE(std::string(TrackManager::GetModelNameByType(type)));
-        SceneObject* model = Make(TrackManager::GetModelNameByType(type));
+        SCOPED_TRACE(std::string(model::TrackModel(type)));
+        SceneObject* model = Make(model::TrackModel(type));
         ASSERT_NE(model, nullptr);
         for (const char* look : {"track", "track_fixed"}) {
             SceneObject* group = model->Find(look);
             ASSERT_NE(group, nullptr) << look;
             ASSERT_NE(group->Find("tie"), nullptr);
-            const bool junction = TrackManager::IsJunction(type);
+            const bool junction = routing::IsJunction(type);
             EXPECT_EQ(group->Find("rail") != nullptr, !junction);
             EXPECT_EQ(group->Find("rail_a") != nullptr, junction);
             EXPECT_EQ(group->Find("rail_b") != nullptr, junction);
@@ -101,21 +123,20 @@ TEST_F(ModelTemplateTest, EveryTrackModelCarriesTheNamedParts) {
 TEST_F(ModelTemplateTest, CurvesFollowTheRoutingOfTheirShape) {
     for (int i = 0; i < kTrackTypeCount; ++i) {
         const auto type = static_cast<TrackType>(i);
-        SceneObject* model = Make(TrackManager::GetModelNameByType(type));
+        SceneObject* model = Make(model::TrackModel(type));
         for (Direction side : kSides) {
-            SCOPED_TRACE(std::string(TrackManager::GetModelNameByType(type)) + " " + SideName(side));
+            SCOPED_TRACE(std::string(model::TrackModel(type)) + " " + SideName(side));
             Spline* curve = Spline::Find(*model, SideName(side));
             ASSERT_NE(curve, nullptr);
             ASSERT_EQ(curve->sceneObject().parent(), model);
-            const Direction out = TrackManager::GetExitDirection(type, side);
+            const Direction out = routing::ExitFor(type, side);
             ASSERT_NE(out, side);
             const auto points = curve->points();
             ASSERT_GE(points.size(), 2u);
             const glm::vec3 first = points.front()->position(), last = points.back()->position();
             EXPECT_NEAR(glm::distance(first, Edge(side)), 0.0f, 1e-5f);
             EXPECT_NEAR(glm::distance(last, Edge(out)), 0.0f, 1e-5f);
-            const bool straight =
-                DirectionUtility::GetVector(side) + DirectionUtility::GetVector(out) == Vec2i(0);
+            const bool straight = routing::Step(side) + routing::Step(out) == Vec2i(0);
             if (straight) {
                 EXPECT_EQ(points.size(), 2u);
                 EXPECT_NEAR(curve->length(), 1.0f, 1e-5f);
@@ -233,7 +254,7 @@ TEST_F(BodyContactTest, TheEngineReachesIntoTheExitCell) {
         BoxCollider* engine = Engine(exit, c.engine);
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(engine->tag(), "RailwayEngine");
-        const glm::vec2 back = -glm::vec2(DirectionUtility::GetVector(c.travel));
+        const glm::vec2 back = -glm::vec2(routing::Step(c.travel));
         EXPECT_TRUE(Car(exit, c.travel)->Overlaps(*engine));
         EXPECT_FALSE(Car(exit + back, c.travel)->Overlaps(*engine));
     }

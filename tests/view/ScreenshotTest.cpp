@@ -9,11 +9,10 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "economy/ConfigManager.h"
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/NodeTrain.h"
+#include "gameplay/core/Routing.h"
+#include "gameplay/input/ReplayScript.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
 #include "gameplay/view/TrainBoxPlacement.h"
@@ -73,17 +72,16 @@ protected:
     void Drag(const std::vector<Vec2i>& cells) {
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!level.GetNodeByIndex(cells[i])) {
-                if (NodeTrack* laid = level.AddTrack(cells[i], TrackType::VerticalTrack, false))
-                    view->LoadNode(*laid);
+                level.AddTrack(cells[i], TrackType::VerticalTrack, false);  // the view follows
             }
             if (i == 0) continue;
             const Vec2i step = cells[i] - cells[i - 1];
-            for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
-                if (DirectionUtility::GetVector(d) != step) continue;
+            for (Direction d : routing::kSides) {
+                if (routing::Step(d) != step) continue;
                 NodeTrack* from = level.GetTrackNodeByIndex(cells[i - 1]);
                 NodeTrack* to = level.GetTrackNodeByIndex(cells[i]);
                 if (from && !from->IsFixed) from->AddExit(d);
-                if (to && !to->IsFixed) to->AddExit(DirectionManager::GetNegativeDirection(d));
+                if (to && !to->IsFixed) to->AddExit(routing::Opposite(d));
             }
         }
     }
@@ -113,18 +111,13 @@ protected:
         view->SetTrainShow(*show);
         view->LoadView(controlArea, element, track, mapRoot, sceneElement, scenePrice);
 
-        auto solutions = ReadLevelData::LoadText("Config/LevelShaper/solutions");
-        EXPECT_TRUE(solutions) << "no intended solutions to lay";
-        if (solutions) {
-            auto json = nlohmann::json::parse(*solutions, nullptr, false);
-            const auto& actions = json["Levels"][config->LevelShape]["Actions"];
-            for (const auto& action : actions) {
-                if (action.value("Action", "") != "Drag") continue;
-                std::vector<Vec2i> cells;
-                for (const auto& c : action["Cells"])
-                    cells.push_back({c["x"].get<int>(), c["y"].get<int>()});
-                Drag(cells);
-            }
+        // The level's reference solution: its drags, as the board takes them.
+        const ScriptResult solution = ReadReplayScript(runtime().resources().assetsDir() + "/Solutions/" +
+                                                       config->LevelShape + ".json");
+        EXPECT_TRUE(solution.script) << "no intended solution to lay: " << solution.error;
+        if (solution.script) {
+            for (const PlayerAction& action : solution.script->actions)
+                if (action.kind == PlayerAction::Kind::Drag) Drag(action.cells);
         }
         return true;
     }

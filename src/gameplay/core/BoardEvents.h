@@ -14,6 +14,33 @@ class NodeTrain;
 // A piece was laid (the budget or the prop count changed).
 class TrackNumberChangeEvent : public EventBase<> {};
 
+// A piece was laid in an empty cell; the board view builds its view. Raised right after
+// TrackNumberChangeEvent.
+class TrackLaidEvent : public EventBase<NodeTrack*> {
+public:
+    NodeTrack* Piece() const { return Field1(); }
+};
+
+// A drag reshaped a piece (its exits and shape changed); the view rebuilds its model.
+class TrackReshapedEvent : public EventBase<NodeTrack*> {
+public:
+    NodeTrack* Piece() const { return Field1(); }
+};
+
+// A junction switched its setting, by tap or by a colour signal (BySignal); the view rebuilds its
+// model and, for a signal, re-applies the function look.
+class TrackSwitchedEvent : public EventBase<NodeTrack*, bool> {
+public:
+    NodeTrack* Piece() const { return Field1(); }
+    bool BySignal() const { return Field2(); }
+};
+
+// A colour signal opened or closed a railing; the view re-applies the function look.
+class TrackRailingChangedEvent : public EventBase<NodeTrack*> {
+public:
+    NodeTrack* Piece() const { return Field1(); }
+};
+
 // A piece left the board. The node is still alive while the event is delivered and is destroyed right
 // after.
 class TrackDeletedEvent : public EventBase<NodeBase*> {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/SceneObject.h"
+#include "platform/render/Camera.h"
+
 namespace quillo {
 
 std::int32_t RoundHalfToEven(double value) {
@@ -35,6 +38,31 @@ Vec2i BoardSpace::GetIndexLocal(Vec2 local) const {
     const double x = static_cast<double>(local.x) / NodeSize.x + CentreIndex.x;
     const double y = static_cast<double>(local.y) / NodeSize.y + CentreIndex.y;
     return Vec2i{RoundHalfToEven(x), RoundHalfToEven(y)};
+}
+
+std::optional<Vec2> BoardScreen::PlaneHit(glm::vec2 screen, float maxDistance) const {
+    if (camera == nullptr || plane == nullptr) return std::nullopt;
+    const platform::Ray ray = camera->ScreenPointToRay(screen, viewport);
+    const std::optional<float> distance = platform::IntersectPlane(ray, plane->position(), plane->forward());
+    if (!distance || *distance > maxDistance) return std::nullopt;
+    const glm::vec3 hit = ray.At(*distance);
+    return Vec2(hit.x, hit.y);
+}
+
+std::optional<Vec2i> BoardScreen::CellAt(glm::vec2 screen) const {
+    const std::optional<Vec2> hit = PlaneHit(screen);
+    if (!hit) return std::nullopt;
+    const Vec3 world(*hit, 0.0f);
+    const Vec3 local = elementRoot != nullptr ? elementRoot->InverseTransformPoint(world) : world;
+    return space.GetIndexLocal(Vec2(local));
+}
+
+glm::vec2 BoardScreen::ScreenOf(Vec2i cell) const {
+    if (camera == nullptr) return {0.0f, 0.0f};
+    const Vec3 local = space.GetPositionLocal(cell);
+    const Vec3 world = elementRoot != nullptr ? elementRoot->TransformPoint(local) : local;
+    const glm::vec3 point = camera->WorldToScreenPoint(world, viewport);
+    return {point.x, point.y};
 }
 
 }  // namespace quillo

@@ -1,10 +1,19 @@
 #pragma once
 // Cell <-> local position on a board drawn with one cell per unit around its centre index. The same
-// formulas serve the scenery grid with its own centre.
+// formulas serve the scenery grid with its own centre. BoardScreen adds the camera: screen position
+// <-> cell, the one mapping that the board input and autoplay share.
 
 #include <cstdint>
+#include <optional>
+
+#include <glm/vec2.hpp>
 
 #include "gameplay/core/Vectors.h"
+
+namespace quillo::platform {
+class Camera;
+class SceneObject;
+}  // namespace quillo::platform
 
 namespace quillo {
 
@@ -27,6 +36,27 @@ struct BoardSpace {
 
     // The cell under a local point: (round(lx / w + cx), round(ly / h + cy)), halves to even.
     Vec2i GetIndexLocal(Vec2 local) const;
+};
+
+// The board as the camera sees it. Cells are laid out by `space` in the local space of `elementRoot`
+// (the world's without one); the player touches the plane of `plane` (the control-area root).
+struct BoardScreen {
+    // How far along the camera ray the board plane may lie.
+    static constexpr float kMaxRayDistance = 50.0f;
+
+    const platform::Camera* camera = nullptr;
+    glm::vec2 viewport{0.0f, 0.0f};
+    const platform::SceneObject* plane = nullptr;
+    const platform::SceneObject* elementRoot = nullptr;
+    BoardSpace space;
+
+    // Where the camera ray through a screen position (pixels, y down) meets the board plane within
+    // maxDistance, as a world point (x, y); nothing without a camera or plane, or when the ray misses.
+    std::optional<Vec2> PlaneHit(glm::vec2 screen, float maxDistance = kMaxRayDistance) const;
+    // The cell under a screen position: the plane hit, taken into the element root's space at z = 0.
+    std::optional<Vec2i> CellAt(glm::vec2 screen) const;
+    // The screen position of a cell's centre; CellAt of it gives the cell back. (0, 0) without a camera.
+    glm::vec2 ScreenOf(Vec2i cell) const;
 };
 
 }  // namespace quillo

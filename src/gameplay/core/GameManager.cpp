@@ -5,17 +5,17 @@
 #include "economy/ConfigManager.h"
 #include "economy/ConstManager.h"
 #include "gameplay/core/BoardEvents.h"
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/GameEvents.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeBase.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/core/ReadLevelData.h"
+#include "gameplay/core/Routing.h"
 #include "gameplay/core/TrackManager.h"
 #include "platform/Log.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 
@@ -34,18 +34,6 @@ std::string JoinProblems(const std::vector<std::string>& problems) {
     return text;
 }
 
-// The side a drag step from prev to last leaves prev by. A step that is not to a side neighbour
-// (diagonal, or skipping cells) counts as Down. Computed in 64 bits: cells off the board may lie at
-// the far ends of the 32-bit range.
-Direction StepDirection(Vec2i prev, Vec2i last) {
-    const std::int64_t dx = static_cast<std::int64_t>(last.x) - prev.x;
-    const std::int64_t dy = static_cast<std::int64_t>(last.y) - prev.y;
-    if (dx == -1 && dy == 0) return Direction::Left;
-    if (dx == 1 && dy == 0) return Direction::Right;
-    if (dx == 0 && dy == 1) return Direction::Up;
-    return Direction::Down;
-}
-
 }  // namespace
 
 // A level read and checked, not yet put on the board.
@@ -60,22 +48,21 @@ struct GameManager::PreparedLevel {
     bool chooseTrainShow = false;  // pick the train show of `level` once the old board is gone
 };
 
-GameManager& GameManager::Instance() {
-    return GameContext::Current().Get<GameManager>();
-}
+GameManager::GameManager(GameContext& context) : GameManager(GameScope::Of(context)) {}
 
-GameManager::GameManager() = default;
+GameManager::GameManager(GameScope& scope) : _scope(&scope) {}
 
 GameManager::~GameManager() {
     _levelView.reset();
     if (_level) {
-        if (GameContext::HasCurrent()) {
-            if (auto* tracks = GameContext::Current().Find<TrackManager>();
-                tracks && tracks->BoundLevel() == _level.get())
-                tracks->BindLevel(nullptr);
-        }
+        if (auto* tracks = _scope->FindTracks(); tracks && tracks->BoundLevel() == _level.get())
+            tracks->BindLevel(nullptr);
         _level.reset();
     }
+}
+
+GameServices& GameManager::Services() const {
+    return _scope->Services();
 }
 
 void GameManager::Init(const GameRoots& roots) {
@@ -83,11 +70,11 @@ void GameManager::Init(const GameRoots& roots) {
 }
 
 IGameGuidance* GameManager::Guidance() const {
-    return GameServices::Get().guidance;
+    return Services().guidance;
 }
 
 std::optional<std::string> GameManager::InitGame(std::int32_t level, bool isFixed, bool isRestart) {
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     IPlayerRecords* records = services.records;
     const std::string name = LevelName(level, isFixed);
     if (services.levels == nullptr) return name + ": no level selection is set up";
@@ -106,7 +93,7 @@ std::optional<std::string> GameManager::InitGame(std::int32_t level, bool isFixe
     if (!config) return fail(name + ": no level configuration");
 
     const std::optional<std::int32_t> showId = GameTextureManager::ChooseTrainShowId(
-        level, isFixed, ConfigManager::cfgLevelFixed(), ConstManager::Instance().EndlessLevelTexture);
+        level, isFixed, ConfigManager::cfgLevelFixed(), _scope->Constants().EndlessLevelTexture);
     const cfgTrainShow* show =
         showId ? GameTextureManager::GetTrainShowById(*showId, ConfigManager::cfgTrainShow()) : nullptr;
     if (show == nullptr) return fail(name + ": no train show");
@@ -143,22 +130,21 @@ std::optional<std::string> GameManager::InitGameWithMap(const cfgLevelData& conf
     prepared.scene = scene;
     prepared.levelDataIndex = config.Id;
     prepared.nodes = ReadLevelData::BuildNodes(map, prepared.trains);
-    const IPlayerRecords* records = GameServices::Get().records;
+    const IPlayerRecords* records = Services().records;
     prepared.level = records != nullptr ? records->CurLv() : 0;
     return LoadPrepared(std::move(prepared), isFixed, isRestart);
 }
 
 std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, bool isFixed, bool isRestart) {
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     // The reset is reported while the old board still exists: it reports the old board's counters.
     if (isRestart) CallHook(services.logLevelReset, isFixed, prepared.level);
     CallHook(services.playMusic, "Gamebgm");
     Clear();
     _isFixed = isFixed;
     if (prepared.chooseTrainShow) {
-        GameTextureManager::Instance().UpdateTextrueId(prepared.level, isFixed,
-                                                       ConfigManager::cfgLevelFixed(),
-                                                       ConstManager::Instance().EndlessLevelTexture);
+        _scope->Textures().UpdateTextrueId(prepared.level, isFixed, ConfigManager::cfgLevelFixed(),
+                                           _scope->Constants().EndlessLevelTexture);
     }
 
     auto level = std::make_unique<quillo::Level>();
@@ -168,7 +154,7 @@ std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, boo
     level->TrainBoxs() = std::move(prepared.trains);
     level->Setup(std::move(prepared.nodes));
     _level = std::move(level);
-    GameContext::Current().Get<TrackManager>().BindLevel(_level.get());
+    _scope->Tracks().BindLevel(_level.get());
 
     if (services.viewBuilder != nullptr) {
         _levelView = services.viewBuilder->CreateLevelView(*_level);
@@ -184,7 +170,7 @@ std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, boo
 }
 
 std::optional<std::string> GameManager::ResetGame(bool isInVictory) {
-    IPlayerRecords* records = GameServices::Get().records;
+    IPlayerRecords* records = Services().records;
     if (records == nullptr) return std::string("restart: no player records are set up");
     if (!isInVictory) ++_resetTime;
     auto error = InitGame(records->CurLv(), _isFixed, true);
@@ -193,7 +179,7 @@ std::optional<std::string> GameManager::ResetGame(bool isInVictory) {
 }
 
 std::optional<std::string> GameManager::Next() {
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     IPlayerRecords* records = services.records;
     if (records == nullptr) return std::string("next level: no player records are set up");
     const auto fixedCount = static_cast<std::int64_t>(ConfigManager::cfgLevelFixed().size());
@@ -205,7 +191,7 @@ std::optional<std::string> GameManager::Next() {
 }
 
 void GameManager::QuitGame() {
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     CallHook(services.logLevelQuit);
     CallHook(services.hideBanner);
     if (IGameGuidance* guidance = Guidance()) guidance->ClearInfo();
@@ -218,7 +204,7 @@ void GameManager::Clear() {
     if (_levelView) _levelView->UnloadView();
     if (_level) {
         _level->CleanUp();
-        auto& tracks = GameContext::Current().Get<TrackManager>();
+        auto& tracks = _scope->Tracks();
         if (tracks.BoundLevel() == _level.get()) tracks.BindLevel(nullptr);
     }
     _levelView.reset();
@@ -239,101 +225,72 @@ void GameManager::TrainBoxMove() {
     DispatchEvent<StartMoveEvent>();
 }
 
+std::int32_t GameManager::PropSupply() const {
+    const IPlayerRecords* records = Services().records;
+    return records != nullptr ? records->BagTrackNumber() : 0;
+}
+
 bool GameManager::CanLayTrack() const {
-    if (!_level) return false;
-    switch (_status) {
-        case OperatingStatus::Laying:
-            return _level->TrackNumber() > 0;
-        case OperatingStatus::UsingProp: {
-            const IPlayerRecords* records = GameServices::Get().records;
-            const std::int32_t supply = records != nullptr ? records->BagTrackNumber() : 0;
-            return supply - _level->PropTrackUsing() > 0;
-        }
-        default:
-            return false;
-    }
-}
-
-NodeBase* GameManager::FirstNodeAt(Vec2i cell) const {
-    for (const auto& node : _level->Nodes()) {
-        if (node->Index == cell) return node.get();
-    }
-    return nullptr;
-}
-
-void GameManager::LayTrack(Vec2i cell, TrackType type) {
-    NodeTrack* piece = _level->AddTrack(cell, type, false);
-    if (piece != nullptr && _levelView) _levelView->LoadNode(*piece);
+    return _commands.LayAllowance() == CommandRefusal::None;
 }
 
 void GameManager::OnNodeClick(Vec2i cell) {
     if (!_level) return;
     const IGameGuidance* guidance = Guidance();
-    if ((guidance != nullptr && guidance->HasGuidance()) || _isMoveing || !_level->CheckIndexValid(cell))
-        return;
-
-    NodeBase* node = FirstNodeAt(cell);
-    if (node == nullptr) return;
+    if (guidance != nullptr && guidance->HasGuidance()) return;
     if (_status == OperatingStatus::Delete) {
-        auto* piece = dynamic_cast<NodeTrack*>(node);
-        if (piece != nullptr && !piece->IsFixed) _level->RemoveTrack(piece);
-        return;
+        Execute(BoardCommand::Remove(cell));
+    } else {
+        Execute(BoardCommand::Switch(cell));
     }
-    node->OnNodeClick(false);
 }
 
 void GameManager::OnNodeDrag(const std::vector<Vec2i>& path) {
     if (!_level || path.empty()) return;
     IGameGuidance* guidance = Guidance();
     if (guidance != nullptr && guidance->IsInPropGuidance()) return;
-    if (_isMoveing) return;
     const Vec2i last = path.back();
-    if (!_level->CheckIndexValid(last)) return;
-    // The check also advances the tutorial, so it runs only for a call that would otherwise count.
+    // The tutorial check below also advances the tutorial, so it runs only for a step that could
+    // change the board: a board that still takes changes and a cell on it.
+    if (_isMoveing || !_level->CheckIndexValid(last)) return;
     if (guidance != nullptr && guidance->IsGuidingGesture() && !guidance->CheckPointIsInList(path)) return;
 
     const bool deleting = _status == OperatingStatus::Delete;
+    const bool occupied = _level->GetNodeByIndex(last) != nullptr;
 
     // A finger just went down on `last`.
     if (path.size() == 1) {
-        if (NodeBase* node = FirstNodeAt(last)) {
-            auto* piece = dynamic_cast<NodeTrack*>(node);
-            if (deleting && piece != nullptr && !piece->IsFixed) _level->RemoveTrack(piece);
-            return;
+        if (deleting) {
+            Execute(BoardCommand::Remove(last));
+        } else if (!occupied) {
+            Execute(BoardCommand::Lay(last, TrackType::VerticalTrack));
         }
-        if (CanLayTrack()) LayTrack(last, TrackType::VerticalTrack);
         return;
     }
 
     // The path grew by one step, prev -> last.
     const Vec2i prev = path[path.size() - 2];
-    const Direction d = StepDirection(prev, last);
-    const TrackType defaultType = (d == Direction::Left || d == Direction::Right) ? TrackType::HorizontalTrack
-                                                                                  : TrackType::VerticalTrack;
-    if (NodeBase* node = FirstNodeAt(last)) {
-        if (auto* piece = dynamic_cast<NodeTrack*>(node)) {
-            if (deleting) {
-                if (!piece->IsFixed) _level->RemoveTrack(piece);
-                return;
-            }
-            // Point back at prev; a fixed piece stays as it is.
-            if (!piece->IsFixed) piece->AddExit(DirectionManager::GetNegativeDirection(d));
-        }
-        // A stone stays as it is.
-    } else {
-        if (!CanLayTrack()) return;  // prev is not touched either
-        LayTrack(last, defaultType);
+    const Direction d = routing::StepSide(prev, last);
+    if (deleting) {
+        Execute(BoardCommand::Remove(last));
+        return;
     }
-
+    if (occupied) {
+        // Point back at prev; a stone or a fixed piece stays as it is.
+        Execute(BoardCommand::Link(last, routing::Opposite(d)));
+    } else {
+        const TrackType along = (d == Direction::Left || d == Direction::Right) ? TrackType::HorizontalTrack
+                                                                                : TrackType::VerticalTrack;
+        // Where nothing can be laid, prev is not turned either.
+        if (Execute(BoardCommand::Lay(last, along)).Refused()) return;
+    }
     // Turn prev towards last, also when last holds a stone or a fixed piece.
-    if (deleting) return;
-    NodeTrack* from = _level->GetTrackNodeByIndex(prev);
-    if (from != nullptr && !from->IsFixed) from->AddExit(d);
+    Execute(BoardCommand::Link(prev, d));
 }
 
 void GameManager::Win() {
     if (!_level || _status == OperatingStatus::Win) return;
-    GameServices& services = GameServices::Get();
+    GameServices& services = Services();
     IPlayerRecords* records = services.records;
 
     _status = OperatingStatus::Win;
@@ -394,7 +351,7 @@ void GameManager::UpdateMaxLevel(IPlayerRecords& records) {
 }
 
 void GameManager::UpdateEndlessMaxLevel(IPlayerRecords& records) {
-    ILevelSelection* levels = GameServices::Get().levels;
+    ILevelSelection* levels = Services().levels;
     if (levels == nullptr) return;
     for (std::int32_t skipped = 0; skipped < kMaxEndlessSkipsPerVictory; ++skipped) {
         const std::int32_t gate = levels->GetUnlockStarNumberInEndlessLevel(records.MaxEndlessLv());
@@ -410,7 +367,7 @@ void GameManager::UpdateEndlessMaxLevel(IPlayerRecords& records) {
 }
 
 void GameManager::PlaySound(std::string_view clip) {
-    CallHook(GameServices::Get().playSound, clip);
+    CallHook(Services().playSound, clip);
 }
 
 }  // namespace quillo

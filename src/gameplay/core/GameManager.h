@@ -1,7 +1,7 @@
 #pragma once
 // The one object that runs a level: it loads a level into a board and its view, keeps the player's
-// tool mode, turns taps and drag paths into laying, reshaping, switching and deleting track, starts the
-// run of the cars, and settles a victory in the player's records. Everything it calls outside the board
+// tool mode, turns taps and drag paths into board commands (lay, link, remove, switch), starts the run
+// of the cars, and settles a victory in the player's records. Everything it calls outside the board
 // model goes through the seams of GameServices.
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "economy/cfgLevelData.h"
 #include "events/IEventSender.h"
+#include "gameplay/core/BoardCommands.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/IBoardInputTarget.h"
 #include "gameplay/core/ILevelHost.h"
@@ -23,20 +24,24 @@
 
 namespace quillo {
 
+class GameContext;
+class GameScope;
 class Level;
 class NodeBase;
 
-class GameManager : public IEventSender, public IBoardInputTarget, public ILevelHost {
+class GameManager : public IEventSender,
+                    public IBoardInputTarget,
+                    public ILevelHost,
+                    public IBoardCommandHost {
 public:
     // Endless levels skipped by one victory at most. Beyond the last loop stage the star gates repeat,
     // so with every stage of the last group gated above the player's stars the skipping would never
     // end; the victory stops there and the player lands on a star-locked level.
     static constexpr std::int32_t kMaxEndlessSkipsPerVictory = 1000;
 
-    // The instance of the current game context.
-    static GameManager& Instance();
-
-    GameManager();
+    // The game context builds its instance with the scope of that context.
+    explicit GameManager(GameContext& context);
+    explicit GameManager(GameScope& scope);
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
@@ -64,13 +69,21 @@ public:
     // Unloads the current level, its view and the tutorial state.
     void Clear();
 
-    // Switches the tool mode; raises GameStatueChangeEvent only when the mode changes.
+    // Switches the tool mode; raises GameStatueChangeEvent only when the mode changes. The bare step:
+    // the tool buttons go through the mode command, which weighs the prop supply first.
     void ChangeOperatingMode(OperatingStatus mode);
     // Starts the run: from now on board input is ignored until the next level load. Ignored without a
     // level and once the run has started.
     void TrainBoxMove();
 
-    // A tap and a drag path from the board input.
+    // The board's commands; Execute and Check are short for Commands().Execute and .Check.
+    BoardCommands& Commands() { return _commands; }
+    CommandResult Execute(const BoardCommand& command) { return _commands.Execute(command); }
+    CommandResult Check(const BoardCommand& command) { return _commands.Check(command); }
+
+    // A tap and a drag path from the board input, turned into board commands: a tap switches (or, in
+    // Delete mode, removes); each step of a drag lays into an empty cell and links the two pieces of
+    // the step towards each other (or, in Delete mode, removes).
     void OnNodeClick(Vec2i cell) override;
     void OnNodeDrag(const std::vector<Vec2i>& path) override;
 
@@ -80,6 +93,18 @@ public:
 
     // Whether a new piece may be laid in the current mode.
     bool CanLayTrack() const;
+
+    // IBoardCommandHost: the play state the board commands read and change.
+    quillo::Level* Board() const override { return _level.get(); }
+    OperatingStatus Mode() const override { return _status; }
+    bool RunStarted() const override { return _isMoveing; }
+    std::int32_t PropSupply() const override;
+    void SetMode(OperatingStatus mode) override { ChangeOperatingMode(mode); }
+    void StartRun() override { TrainBoxMove(); }
+
+    // What the controller works with: its seams, the track lookup, the train show, the tables.
+    GameScope& Scope() const { return *_scope; }
+    GameServices& Services() const;
 
     bool IsFixed() const { return _isFixed; }
     quillo::Level* Level() const { return _level.get(); }
@@ -97,15 +122,13 @@ private:
 
     std::optional<std::string> LoadPrepared(PreparedLevel prepared, bool isFixed, bool isRestart);
     IGameGuidance* Guidance() const;
-    // The first node of Level.Nodes in the cell, or nullptr.
-    NodeBase* FirstNodeAt(Vec2i cell) const;
-    void LayTrack(Vec2i cell, TrackType type);
 
     void UpdateStarInfo(IPlayerRecords& records);
     void UpdateLevelInfo(IPlayerRecords& records);
     void UpdateMaxLevel(IPlayerRecords& records);
     void UpdateEndlessMaxLevel(IPlayerRecords& records);
 
+    GameScope* _scope;
     GameRoots _roots;
     bool _isFixed = true;
     std::unique_ptr<quillo::Level> _level;
@@ -113,6 +136,7 @@ private:
     std::unique_ptr<ILevelView> _levelView;
     bool _isMoveing = false;
     std::int32_t _resetTime = 0;
+    BoardCommands _commands{*this};
 };
 
 }  // namespace quillo

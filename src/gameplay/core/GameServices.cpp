@@ -1,12 +1,6 @@
 #include "gameplay/core/GameServices.h"
 
-#include "util/GameContext.h"
-
 namespace quillo {
-
-GameServices& GameServices::Get() {
-    return GameContext::Current().Get<GameServices>();
-}
 
 std::optional<std::int32_t> MemoryPlayerRecords::GetLevelStars(bool isFixed, std::int32_t level) const {
     const auto& stars = isFixed ? levelStars : endlessLevelStars;

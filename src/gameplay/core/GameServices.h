@@ -5,7 +5,7 @@
 // empty is skipped (a hook that is not set does nothing, a missing view means the board runs without
 // one). Tests fill them with recording fakes.
 //
-// The seams live in the game context: GameServices::Get() is the instance of the current context.
+// The seams live in the game context; gameplay code reaches them through its GameScope.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "economy/cfgLevelData.h"
+#include "gameplay/core/OperatingStatus.h"
 #include "gameplay/core/Vectors.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
@@ -38,18 +39,15 @@ struct GameRoots {
     platform::Ref<platform::SceneObject> scenePriceRoot;
 };
 
-// The board view of one loaded level, as the controller and the board input use it.
+// The board view of one loaded level, as the controller loads and unloads it. While loaded it follows
+// the board model's events by itself.
 class ILevelView {
 public:
     virtual ~ILevelView() = default;
     // Builds the whole view under the roots.
     virtual void LoadView(const GameRoots& roots) = 0;
-    // Builds the view of one node (a piece the player just laid).
-    virtual void LoadNode(NodeBase& node) = 0;
     // Takes every node view and tile down.
     virtual void UnloadView() = 0;
-    // The cell under a world point (x, y, 0).
-    virtual Vec2i GetIndex(Vec2 world) const = 0;
 };
 
 // Creates the view of a level; the board view module registers one.
@@ -129,6 +127,10 @@ public:
     virtual bool HasGuidance() const = 0;
     // A tool button is still to be pressed.
     virtual bool IsInPropGuidance() const = 0;
+    // The tool mode whose button the tutorial has highlighted, or nothing when it highlights none.
+    virtual std::optional<OperatingStatus> GuidedTool() const = 0;
+    // The highlighted tool button was pressed: the gesture step follows, or the tutorial ends.
+    virtual void ClosePropGuidance() = 0;
     // A board gesture (slide or tap) is still to be made.
     virtual bool IsGuidingGesture() const = 0;
     // Whether a drag path satisfies the gesture step; advances the tutorial when it does.
@@ -136,9 +138,6 @@ public:
 };
 
 struct GameServices {
-    // The instance of the current game context.
-    static GameServices& Get();
-
     // --- seams to other gameplay modules (not owned) ---
     IGameViewBuilder* viewBuilder = nullptr;
     ITrainMotion* trainMotion = nullptr;

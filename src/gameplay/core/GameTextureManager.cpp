@@ -1,12 +1,6 @@
 #include "gameplay/core/GameTextureManager.h"
 
-#include "util/GameContext.h"
-
 namespace quillo {
-
-GameTextureManager& GameTextureManager::Instance() {
-    return GameContext::Current().Get<GameTextureManager>();
-}
 
 std::optional<std::int32_t> GameTextureManager::ChooseTrainShowId(
     std::int32_t level, bool isFixed, const std::vector<cfgLevelFixed>& fixed,

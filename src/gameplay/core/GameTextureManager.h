@@ -13,9 +13,6 @@ namespace quillo {
 
 class GameTextureManager {
 public:
-    // The instance of the current game context.
-    static GameTextureManager& Instance();
-
     // The train-show id of a level. Fixed level n: ResourcesId of the n-th row of fixed (1-based).
     // Endless level n: endlessTextures at position n mod its size, a remainder of 0 meaning the last
     // element (with [1, 2, 3, 4] endless levels 1, 2, 3, 4, 5 use 1, 2, 3, 4, 1). Nothing for a level

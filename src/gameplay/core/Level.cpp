@@ -101,11 +101,16 @@ NodeTrack* Level::GetTrackNodeByIndex(Vec2i index) const {
 }
 
 NodeTrack* Level::AddTrack(Vec2i index, TrackType defaultType, bool isFixed) {
+    const bool prop = _host != nullptr && _host->CurrentOperatingStatus() == OperatingStatus::UsingProp;
+    return AddTrack(index, defaultType, isFixed, prop);
+}
+
+NodeTrack* Level::AddTrack(Vec2i index, TrackType defaultType, bool isFixed, bool isProp) {
     if (!CheckIndexValid(index) || Cell(index) != nullptr) return nullptr;
 
     auto piece = std::make_unique<NodeTrack>(index, defaultType, TrackFunctionType::Normal, Direction::Down,
                                              TrackColor::Color_1, false, isFixed);
-    piece->IsPropTrack = _host != nullptr && _host->CurrentOperatingStatus() == OperatingStatus::UsingProp;
+    piece->IsPropTrack = isProp;
     piece->_level = this;
     NodeTrack* laid = piece.get();
     _nodes.push_back(std::move(piece));
@@ -121,6 +126,7 @@ NodeTrack* Level::AddTrack(Vec2i index, TrackType defaultType, bool isFixed) {
     ++_useSteps;
     ++_addTrackTimes;
     DispatchEvent<TrackNumberChangeEvent>();
+    DispatchEvent<TrackLaidEvent>(laid);
     return laid;
 }
 

@@ -58,14 +58,18 @@ public:
     NodeTrack* GetTrackNodeByIndex(Vec2i index) const;
 
     // Lays a new piece (Normal, tunnel mouth Down, Color_1, railing closed) in an empty cell and charges
-    // it to the prop supply when the tool mode is UsingProp, otherwise to the budget. The budget is
-    // checked by the caller. Returns nullptr, changing nothing, for a cell off the board or one that
-    // already holds something.
+    // it to the prop supply when the tool mode is UsingProp, otherwise to the budget; raises
+    // TrackNumberChangeEvent, then TrackLaidEvent. Returns nullptr, changing nothing, for a cell off
+    // the board or one that already holds something. This is the bare step: it weighs neither the
+    // budget nor the tool mode. Play lays through BoardCommands, whose lay command checks both first.
     NodeTrack* AddTrack(Vec2i index, TrackType defaultType, bool isFixed);
+    // The same, charged to the prop supply (isProp) or the budget whatever the tool mode.
+    NodeTrack* AddTrack(Vec2i index, TrackType defaultType, bool isFixed, bool isProp);
 
     // Takes a piece off the board, refunds it to the prop supply or the budget, and dispatches
     // TrackDeletedEvent with it just before it is destroyed. Returns false, changing nothing, for a
-    // piece that is not on this board.
+    // piece that is not on this board. The bare step, like AddTrack; play removes through
+    // BoardCommands.
     bool RemoveTrack(NodeTrack* piece);
 
     // Counts a car into the engine and dispatches PutTrainBoxInRailwayEngineEvent; true when every car

@@ -2,38 +2,11 @@
 
 #include <algorithm>
 
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/ILevelHost.h"
 #include "gameplay/core/Level.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 
 namespace quillo {
-
-namespace {
-
-bool IsSide(Direction d) {
-    return d == Direction::Left || d == Direction::Right || d == Direction::Up || d == Direction::Down;
-}
-
-bool Contains(const std::vector<Direction>& list, Direction d) {
-    return std::find(list.begin(), list.end(), d) != list.end();
-}
-
-// When a reshape would give a piece all four exits, the new exit decides which one goes.
-Direction DroppedForFourExits(Direction added) {
-    switch (added) {
-        case Direction::Left:
-            return Direction::Down;
-        case Direction::Right:
-            return Direction::Up;
-        case Direction::Up:
-            return Direction::Right;
-        default:
-            return Direction::Left;  // Down
-    }
-}
-
-}  // namespace
 
 NodeTrack::NodeTrack(Vec2i index, quillo::TrackType type, TrackFunctionType functionType,
                      quillo::Direction tunnelDirection, quillo::TrackColor color, bool railingOpen,
@@ -41,7 +14,7 @@ NodeTrack::NodeTrack(Vec2i index, quillo::TrackType type, TrackFunctionType func
     : NodeBase(index),
       IsFixed(fixed),
       TrackType(type),
-      Exits(TrackManager::InitExits(type)),
+      Exits(routing::ExitVector(type)),
       IsRailingOpen(railingOpen),
       FunctionType(functionType),
       TunnelDirection(tunnelDirection),
@@ -49,53 +22,48 @@ NodeTrack::NodeTrack(Vec2i index, quillo::TrackType type, TrackFunctionType func
     _subscriber.Subscribe<TrackNodeClickEvent>(this, &NodeTrack::OnTrackNodeClick);
 }
 
-void NodeTrack::AddExit(quillo::Direction d) {
-    if (!IsSide(d) || HasExitDirection(d)) return;
-    Exits.push_back(d);
-    _exitsCache.clear();
-    _exitsCache.push_back(d);
+bool NodeTrack::CanAddExit(quillo::Direction d) const {
+    return routing::IsSide(d) && !HasExitDirection(d);
+}
 
-    // Keep the exits that meet a neighbouring piece pointing back; the new exit always stays.
-    const Level* level = GetLevel();
-    for (const quillo::Direction e : Exits) {
-        if (Contains(_exitsCache, e) || level == nullptr) continue;
-        const NodeTrack* neighbour = level->GetTrackNodeByIndex(Index + DirectionUtility::GetVector(e));
-        if (neighbour != nullptr && neighbour->HasExitDirection(DirectionManager::GetNegativeDirection(e))) {
-            _exitsCache.push_back(e);
+void NodeTrack::AddExit(quillo::Direction d) {
+    if (!CanAddExit(d)) return;
+    // The sides where a neighbouring piece points back at this one.
+    routing::SideSet connected;
+    if (const Level* level = GetLevel()) {
+        for (const quillo::Direction e : Exits) {
+            const NodeTrack* neighbour = level->GetTrackNodeByIndex(Index + routing::Step(e));
+            if (neighbour != nullptr && neighbour->HasExitDirection(routing::Opposite(e))) connected.Add(e);
         }
     }
-    Exits.clear();
+    const std::optional<routing::Reshaped> reshaped = routing::Reshape(Exits, d, connected);
+    if (!reshaped) return;
+    Exits = reshaped->exits.ToVector();
+    TrackType = reshaped->type;
 
-    if (_exitsCache.size() == 1) _exitsCache.push_back(DirectionManager::GetNegativeDirection(d));
-    if (_exitsCache.size() == 4) {
-        const quillo::Direction dropped = DroppedForFourExits(_exitsCache.front());
-        _exitsCache.erase(std::find(_exitsCache.begin(), _exitsCache.end(), dropped));
-    }
-    Exits = _exitsCache;
-    TrackType = TrackManager::GetTrackTypeByExits(Exits);
-
-    if (_view != nullptr) _view->UpdateView(TrackType);
+    DispatchEvent<TrackReshapedEvent>(this);
 }
 
 bool NodeTrack::HasExitDirection(quillo::Direction d) const {
-    return Contains(Exits, d);
+    return std::find(Exits.begin(), Exits.end(), d) != Exits.end();
 }
 
 quillo::Direction NodeTrack::GetExitDirection(quillo::Direction entry) const {
-    return TrackManager::GetExitDirection(TrackType, entry);
+    return routing::ExitFor(TrackType, entry);
+}
+
+bool NodeTrack::CanSwitchByTap() const {
+    return !IsFixed && routing::IsJunction(TrackType);
 }
 
 void NodeTrack::OnNodeClick(bool isbutton) {
-    if ((IsFixed && !isbutton) || !TrackManager::IsJunction(TrackType)) {
+    if ((IsFixed && !isbutton) || !routing::IsJunction(TrackType)) {
         _fixedChange = false;
         return;
     }
     PlaySound("RailSwitch");
-    TrackType = TrackManager::GetSwitchedType(TrackType);
-    if (_view != nullptr) {
-        _view->UpdateView(TrackType);
-        if (_fixedChange) _view->UpdateFunctionInfo(*this);
-    }
+    TrackType = routing::SwitchedType(TrackType);
+    DispatchEvent<TrackSwitchedEvent>(this, _fixedChange);
     _fixedChange = false;
 }
 
@@ -108,7 +76,7 @@ void NodeTrack::OnTrackNodeClick(TrackNodeClickEvent& evt) {
             break;
         case TrackFunctionType::Railing:
             IsRailingOpen = !IsRailingOpen;
-            if (_view != nullptr) _view->UpdateFunctionInfo(*this);
+            DispatchEvent<TrackRailingChangedEvent>(this);
             if (IsRailingOpen) DispatchEvent<TrainBoxMoveEvent>();
             break;
         default:

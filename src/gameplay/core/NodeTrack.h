@@ -1,14 +1,14 @@
 #pragma once
 // A track piece: its shape and exits, what it does (button, tunnel, railing, switching junction), and
 // the rules that change it in play: reshaping when a drag runs through it, switching a junction, and
-// reacting to colour signals.
+// reacting to colour signals. Every change raises a board event (TrackReshapedEvent,
+// TrackSwitchedEvent, TrackRailingChangedEvent); the board view follows those and nothing else.
 
 #include <vector>
 
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/INodeViewFactory.h"
-#include "gameplay/core/ITrackView.h"
 #include "gameplay/core/NodeBase.h"
 #include "gameplay/core/TrackColor.h"
 #include "gameplay/core/TrackFunctionType.h"
@@ -34,9 +34,12 @@ public:
     NodeViewPtr CreateView(INodeViewFactory& factory) override { return factory.CreateTrackView(*this); }
 
     // Adds an exit towards side d and reshapes the piece: only exits that meet a neighbouring piece
-    // pointing back are kept, a lone exit becomes a straight, and four exits lose one. Values that are
-    // not one of the four sides are ignored.
+    // pointing back are kept, a lone exit becomes a straight, and four exits lose one; then raises
+    // TrackReshapedEvent. Values that are not one of the four sides, and sides the piece already has
+    // an exit towards, change nothing (see CanAddExit).
     void AddExit(quillo::Direction d);
+    // Whether AddExit(d) would reshape the piece: d is a side and not yet an exit.
+    bool CanAddExit(quillo::Direction d) const;
 
     bool HasExitDirection(quillo::Direction d) const;
 
@@ -50,19 +53,16 @@ public:
     // A colour signal: switching junctions and railings of that colour react.
     void OnTrackNodeClick(TrackNodeClickEvent& evt);
 
-    // The view that follows this piece, or nullptr.
-    void SetView(ITrackView* view) { _view = view; }
-    ITrackView* GetView() const { return _view; }
+    // Whether a tap switches the piece: a junction that is not fixed.
+    bool CanSwitchByTap() const;
 
-    // Set while a colour signal is switching this junction, so the view also re-applies its colour.
+    // Set while a colour signal is switching this junction.
     bool IsFixedChange() const { return _fixedChange; }
 
 private:
     void PlaySound(const char* clip) const;
 
-    std::vector<quillo::Direction> _exitsCache;
     bool _fixedChange = false;
-    ITrackView* _view = nullptr;
 };
 
 }  // namespace quillo

@@ -11,7 +11,7 @@
 
 #include "gameplay/core/NodeObstacle.h"
 #include "gameplay/core/NodeTrack.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 #include "platform/Runtime.h"
 #include "util/GameContext.h"
 
@@ -309,8 +309,7 @@ std::vector<std::string> ReadLevelData::FindMapProblems(const MapInfo& map, std:
         pieces.emplace(key(piece.Position), &piece);
         if (piece.FunctionType == TrackFunctionType::Tunnel) {
             tunnels[piece.TrackColor].push_back(i);
-            const auto exits = TrackManager::InitExits(piece.TrackType);
-            if (std::find(exits.begin(), exits.end(), piece.TunnelDirection) == exits.end())
+            if (!routing::HasExit(piece.TrackType, piece.TunnelDirection))
                 problems.push_back(prefix + what + ": tunnel mouth " + DirectionName(piece.TunnelDirection) +
                                    " is not an exit of its shape");
         }

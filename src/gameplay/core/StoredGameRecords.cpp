@@ -3,6 +3,7 @@
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/DB.h"
 #include "economy/PropID.h"
+#include "gameplay/core/GameScope.h"
 #include "progression/LevelManager.h"
 #include "util/GameContext.h"
 
@@ -72,18 +73,20 @@ void StoredPlayerRecords::ModifyBagTrack(std::int32_t delta, bool update, std::s
 }
 
 std::optional<cfgLevelData> StoredLevelSelection::GetLevelInfo(std::int32_t level, bool isFixed) {
-    return LevelManager::Instance().GetLevelInfo(level, isFixed);
+    if (_levels == nullptr) return std::nullopt;
+    return _levels->GetLevelInfo(level, isFixed);
 }
 
 std::int32_t StoredLevelSelection::GetUnlockStarNumberInEndlessLevel(std::int32_t level) {
-    return LevelManager::Instance().GetUnlockStarNumberInEndlessLevel(level);
+    return _levels != nullptr ? _levels->GetUnlockStarNumberInEndlessLevel(level) : 0;
 }
 
-void UseStoredGameRecords() {
-    GameContext& context = GameContext::Current();
-    GameServices& services = GameServices::Get();
+void UseStoredGameRecords(GameContext& context) {
+    GameServices& services = GameScope::Of(context).Services();
     services.records = &context.Get<StoredPlayerRecords>();
-    services.levels = &context.Get<StoredLevelSelection>();
+    auto& selection = context.Get<StoredLevelSelection>();
+    selection.SetLevels(&LevelManager::Instance());
+    services.levels = &selection;
 }
 
 }  // namespace quillo

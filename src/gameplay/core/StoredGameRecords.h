@@ -7,6 +7,9 @@
 
 namespace quillo {
 
+class GameContext;
+class LevelManager;
+
 class StoredPlayerRecords : public IPlayerRecords {
 public:
     // One transaction of the preference store.
@@ -29,11 +32,19 @@ public:
 
 class StoredLevelSelection : public ILevelSelection {
 public:
+    // levels is not owned.
+    explicit StoredLevelSelection(LevelManager* levels = nullptr) : _levels(levels) {}
+    void SetLevels(LevelManager* levels) { _levels = levels; }
+
+    // Without a level manager there are no levels and no gates.
     std::optional<cfgLevelData> GetLevelInfo(std::int32_t level, bool isFixed) override;
     std::int32_t GetUnlockStarNumberInEndlessLevel(std::int32_t level) override;
+
+private:
+    LevelManager* _levels;
 };
 
-// Points the records and level selection seams of the current context at DB and LevelManager.
-void UseStoredGameRecords();
+// Points the records and level selection seams of the context at DB and LevelManager.
+void UseStoredGameRecords(GameContext& context);
 
 }  // namespace quillo

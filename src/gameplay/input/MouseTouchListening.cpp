@@ -1,7 +1,7 @@
 #include "gameplay/input/MouseTouchListening.h"
 
 #include "gameplay/core/GameManager.h"
-#include "gameplay/core/GameServices.h"
+#include "gameplay/core/Level.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/PointerInput.h"
@@ -12,9 +12,12 @@ namespace quillo {
 using platform::ui::PointerEventData;
 using platform::ui::PointerEventType;
 
+MouseTouchListening::MouseTouchListening(GameManager& game) : _game(&game) {
+    _gesture.SetTarget(_game);
+}
+
 void MouseTouchListening::Awake() {
     _camera = platform::Camera::Main(scene());
-    _gesture.SetTarget(&GameManager::Instance());
     platform::ui::UIRoot::Get(scene()).pointer().SetBoardArea(
         this, [this](PointerEventType type, const PointerEventData& data) {
             switch (type) {
@@ -41,24 +44,17 @@ void MouseTouchListening::OnDestroy() {
 }
 
 void MouseTouchListening::OnPointerDown(const PointerEventData& data) {
-    _touches[data.pointerId] = data.position;
     _gesture.Down(data.pointerId, GetIndex(data));
 }
 
 void MouseTouchListening::OnDrag(const PointerEventData& data) {
-    auto finger = _touches.find(data.pointerId);
-    if (finger == _touches.end()) return;
+    if (!_gesture.IsDown(data.pointerId)) return;
     // With more fingers down the path does not grow, so no lookup is needed.
-    if (_touches.size() == 1) {
-        finger->second = data.position;
-        _gesture.Drag(data.pointerId, GetIndex(data));
-    } else {
-        _gesture.Drag(data.pointerId, NoCell());
-    }
+    _gesture.Drag(data.pointerId, _gesture.FingersDown() == 1 ? GetIndex(data) : NoCell());
 }
 
 void MouseTouchListening::OnPointerUp(const PointerEventData& data) {
-    if (_touches.erase(data.pointerId) == 0) return;
+    if (!_gesture.IsDown(data.pointerId)) return;
     _gesture.Up(data.pointerId, GetIndex(data));
 }
 
@@ -67,26 +63,28 @@ platform::Camera* MouseTouchListening::CurrentCamera() const {
     return platform::Camera::Main(scene());
 }
 
-bool MouseTouchListening::RaycastHit(glm::vec2 screen, float maxDistance, Vec2& point) const {
-    const platform::Camera* camera = CurrentCamera();
-    const platform::SceneObject* area = GameManager::Instance().Roots().controlAreaRoot.Get();
-    if (camera == nullptr || area == nullptr) return false;
+BoardScreen MouseTouchListening::Screen() const {
+    BoardScreen screen;
+    screen.camera = CurrentCamera();
     const auto* ui = platform::ui::UIRoot::Find(scene());
-    const glm::vec2 viewport = ui != nullptr ? ui->screenSize() : platform::ui::UIRoot::kDefaultScreenSize;
-    const platform::Ray ray = camera->ScreenPointToRay(screen, viewport);
-    const std::optional<float> distance = platform::IntersectPlane(ray, area->position(), area->forward());
-    if (!distance || *distance > maxDistance) return false;
-    const glm::vec3 hit = ray.At(*distance);
-    point = Vec2(hit.x, hit.y);
+    screen.viewport = ui != nullptr ? ui->screenSize() : platform::ui::UIRoot::kDefaultScreenSize;
+    screen.plane = _game->Roots().controlAreaRoot.Get();
+    screen.elementRoot = _game->Roots().elementRoot.Get();
+    if (const Level* level = _game->Level())
+        screen.space = BoardSpace::ForMap(level->MapSize().x, level->MapSize().y);
+    return screen;
+}
+
+bool MouseTouchListening::RaycastHit(glm::vec2 screen, float maxDistance, Vec2& point) const {
+    const std::optional<Vec2> hit = Screen().PlaneHit(screen, maxDistance);
+    if (!hit) return false;
+    point = *hit;
     return true;
 }
 
 Vec2i MouseTouchListening::GetIndex(const PointerEventData& data) const {
-    Vec2 point;
-    if (!RaycastHit(data.position, kMaxRayDistance, point)) return NoCell();
-    const ILevelView* view = GameManager::Instance().LevelView();
-    if (view == nullptr) return NoCell();
-    return view->GetIndex(point);
+    if (_game->Level() == nullptr) return NoCell();
+    return Screen().CellAt(data.position).value_or(NoCell());
 }
 
 }  // namespace quillo

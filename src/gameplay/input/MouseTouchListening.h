@@ -1,14 +1,12 @@
 #pragma once
 // The board's touch area: pointer events that no UI took, turned into cells and fed to the gesture
-// logic, which hands drag paths and taps to the game controller. A cell is found by casting the main
-// camera's ray through the screen position onto the plane of the board's control-area root and asking
-// the board view for the cell under the hit point.
+// logic, which keeps the gesture's whole state and hands drag paths and taps to the game controller.
+// This component only maps a screen position to a cell, through the board's BoardScreen (the main
+// camera's ray onto the plane of the control-area root, then the board's own cell formula).
 
 #include <limits>
-#include <map>
 
-#include <glm/vec2.hpp>
-
+#include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/Vectors.h"
 #include "gameplay/input/BoardGesture.h"
 #include "platform/Component.h"
@@ -21,14 +19,19 @@ class Camera;
 
 namespace quillo {
 
+class GameManager;
+
 class MouseTouchListening : public platform::Component {
 public:
+    // Drags and taps go to game, which must outlive the component.
+    explicit MouseTouchListening(GameManager& game);
+
     // How far along the camera ray the board plane may lie.
-    static constexpr float kMaxRayDistance = 50.0f;
+    static constexpr float kMaxRayDistance = BoardScreen::kMaxRayDistance;
 
     // The cell given for a screen position whose ray meets no board plane (or when there is no
-    // camera, roots or board view): off every board, so the game controller ignores it as it ignores
-    // any cell off the board, and a drag that comes back onto the board carries on.
+    // camera, roots or board): off every board, so the game controller ignores it as it ignores any
+    // cell off the board, and a drag that comes back onto the board carries on.
     static Vec2i NoCell() {
         return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
     }
@@ -38,6 +41,8 @@ public:
     void OnDrag(const platform::ui::PointerEventData& data);
     void OnCancel(const platform::ui::PointerEventData& data) { OnPointerUp(data); }
 
+    // The board of the game controller as the main camera sees it now.
+    BoardScreen Screen() const;
     // The cell under the pointer.
     Vec2i GetIndex(const platform::ui::PointerEventData& data) const;
     // Where the camera ray through a screen position meets the board plane, within maxDistance.
@@ -45,8 +50,7 @@ public:
 
     // The gesture logic; the replay tool and autoplay feed cells to the same object.
     BoardGesture& Gesture() { return _gesture; }
-    // Fingers down, with their last recorded screen positions.
-    const std::map<int, glm::vec2>& Touches() const { return _touches; }
+    const BoardGesture& Gesture() const { return _gesture; }
 
 protected:
     void Awake() override;
@@ -55,8 +59,8 @@ protected:
 private:
     platform::Camera* CurrentCamera() const;
 
+    GameManager* _game;
     platform::Ref<platform::Camera> _camera;
-    std::map<int, glm::vec2> _touches;
     BoardGesture _gesture;
 };
 

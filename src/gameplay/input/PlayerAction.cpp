@@ -4,29 +4,10 @@
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/input/BoardGesture.h"
-#include "gameplay/tutorial/GuidanceManager.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 
 namespace {
-
-// The tutorial of the context, when it is the one the game controller consults.
-GuidanceManager* InstalledGuidance() {
-    return dynamic_cast<GuidanceManager*>(GameServices::Get().guidance);
-}
-
-// The tutorial's name for the button of a mode.
-GuidPropType ButtonOf(OperatingStatus mode) {
-    switch (mode) {
-        case OperatingStatus::Laying:
-            return GuidPropType::UsingTrack;
-        case OperatingStatus::UsingProp:
-            return GuidPropType::SuperTrack;
-        default:
-            return GuidPropType::ReduceTrack;  // Delete
-    }
-}
 
 ActionResult ApplyGesture(const std::vector<Vec2i>& cells, bool tap, BoardGesture& gesture, int pointerId) {
     if (cells.empty()) return ActionResult::Refused("a drag needs at least one cell");
@@ -43,31 +24,27 @@ ActionResult ApplyGesture(const std::vector<Vec2i>& cells, bool tap, BoardGestur
 }  // namespace
 
 ActionResult PressToolButton(OperatingStatus mode, GameManager& game) {
-    if (mode == OperatingStatus::Win) return ActionResult::Refused("Win is not a tool");
-    const GuidPropType button = ButtonOf(mode);
-    if (GuidanceManager* guidance = InstalledGuidance()) {
-        if (guidance->IsInPropGuidance() && guidance->GuidPropType() != button)
+    if (const CommandResult plan = game.Check(BoardCommand::Mode(mode));
+        plan.refusal == CommandRefusal::NotATool)
+        return ActionResult::Refused(RefusalText(plan.refusal));
+    if (IGameGuidance* guidance = game.Services().guidance) {
+        const std::optional<OperatingStatus> guided = guidance->GuidedTool();
+        if (guidance->IsInPropGuidance() && guided != mode)
             return ActionResult::Refused("the tutorial waits for another tool button");
-        if (guidance->GuidPropType() == GuidPropType::None && guidance->IsGuidingGesture())
+        if (!guided && guidance->IsGuidingGesture())
             return ActionResult::Refused("the tutorial waits for a board gesture");
         if (guidance->IsInPropGuidance()) guidance->ClosePropGuidance();
     }
-    if (mode == OperatingStatus::UsingProp) {
-        const IPlayerRecords* records = GameServices::Get().records;
-        const std::int32_t supply = records != nullptr ? records->BagTrackNumber() : 0;
-        const std::int32_t used = game.Level() != nullptr ? game.Level()->PropTrackUsing() : 0;
-        if (supply - used <= 0) return ActionResult::Refused("no extra-track props left");
-    }
-    game.ChangeOperatingMode(mode);
+    const CommandResult result = game.Execute(BoardCommand::Mode(mode));
+    if (result.Refused()) return ActionResult::Refused(RefusalText(result.refusal));
     return ActionResult::Applied();
 }
 
 ActionResult PressStartButton(GameManager& game) {
-    if (const IGameGuidance* guidance = GameServices::Get().guidance; guidance && guidance->HasGuidance())
+    if (const IGameGuidance* guidance = game.Services().guidance; guidance && guidance->HasGuidance())
         return ActionResult::Refused("a tutorial is running");
-    if (game.Level() == nullptr) return ActionResult::Refused("no level is loaded");
-    if (game.IsMoveing()) return ActionResult::Refused("the run has already started");
-    game.TrainBoxMove();
+    const CommandResult result = game.Execute(BoardCommand::Start());
+    if (result.Refused()) return ActionResult::Refused(RefusalText(result.refusal));
     return ActionResult::Applied();
 }
 

@@ -75,8 +75,10 @@ PlayerAction ReadAction(const json& value, const std::string& where) {
 
 ReplayScript Read(const json& root, const std::string& folder) {
     if (!root.is_object()) Fail("the script must be a JSON object");
-    OnlyKeys(root, {"level", "endless", "map", "railNum", "starRating", "propTracks", "actions", "note"},
-             "the script");
+    OnlyKeys(
+        root,
+        {"level", "endless", "map", "railNum", "starRating", "propTracks", "actions", "note", "piecesUsed"},
+        "the script");
     ReplayScript script;
     const int sources = static_cast<int>(root.contains("level")) +
                         static_cast<int>(root.contains("endless")) + static_cast<int>(root.contains("map"));
@@ -108,6 +110,7 @@ ReplayScript Read(const json& root, const std::string& folder) {
             script.starRating.push_back(ReadInt(rating[i], "\"starRating\"[" + std::to_string(i) + "]", 0));
     }
     if (root.contains("propTracks")) script.propTracks = ReadInt(root["propTracks"], "\"propTracks\"", 0);
+    if (root.contains("piecesUsed")) script.piecesUsed = ReadInt(root["piecesUsed"], "\"piecesUsed\"", 0);
     if (root.contains("note")) {
         if (!root["note"].is_string()) Fail("\"note\" must be a text");
         script.note = root["note"].get<std::string>();

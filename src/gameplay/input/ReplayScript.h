@@ -10,6 +10,9 @@
 // level map file, relative to the script's folder) with "railNum" and "starRating". "propTracks"
 // (default 0) is the extra-track supply. An action is {"mode": "Laying" | "Delete" | "UsingProp"},
 // {"drag": [[x, y], ...]}, {"tap": [x, y]} or {"start": true}. "note" may hold a comment.
+// "piecesUsed" records how many ordinary pieces the solution has in use when the run starts; the level
+// tool checks it against the budgets without replaying, and the validator against the replay. Every
+// reference solution carries it.
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +36,7 @@ struct ReplayScript {
     std::int32_t propTracks = 0;
     std::vector<PlayerAction> actions;
     std::string note;
+    std::optional<std::int32_t> piecesUsed;
 };
 
 struct ScriptResult {

@@ -7,10 +7,14 @@
 
 namespace quillo {
 
-// For RegisterGameModels: every "Button" child gets a TrackButton, every engine a RailwayEngineBox.
-ModelBehaviours MotionModelBehaviours();
+class GameContext;
+class TrainMotion;
 
-// Makes the context's TrainMotion the game controller's train motion.
-void InstallTrainMotion();
+// For RegisterGameModels: every "Button" child gets a TrackButton, every engine a RailwayEngineBox of
+// motion (which must outlive the models).
+ModelBehaviours MotionModelBehaviours(TrainMotion& motion);
+
+// Makes the context's TrainMotion the game controller's train motion, and returns it.
+TrainMotion& InstallTrainMotion(GameContext& context);
 
 }  // namespace quillo

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "gameplay/core/DirectionUtility.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
+#include "gameplay/motion/TrackAhead.h"
 #include "gameplay/motion/TrailBox.h"
-#include "gameplay/motion/TrainBoxManager.h"
 #include "gameplay/motion/TrainMotion.h"
 #include "gameplay/view/LevelView.h"
 #include "gameplay/view/NodeTrackView.h"
@@ -26,7 +27,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/Spline.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 
@@ -66,15 +66,17 @@ bool IsClosedRailing(const NodeTrack* piece) {
 
 }  // namespace
 
-NodeTrainView::NodeTrainView(NodeTrain& car, quillo::LevelView& levelView)
-    : NodeViewBase(car, levelView), _car(car) {}
+NodeTrainView::NodeTrainView(NodeTrain& car, quillo::LevelView& levelView, TrainMotion& motion)
+    : NodeViewBase(car, levelView), _car(car), _motion(&motion) {}
 
 NodeTrainView::~NodeTrainView() {
     UnloadView();
 }
 
-NodeViewPtr NodeTrainView::Make(NodeTrain& car, quillo::LevelView& levelView) {
-    return MakeNodeView<NodeTrainView>(car, levelView);
+LevelView::TrainViewMaker NodeTrainView::MakerFor(TrainMotion& motion) {
+    return [&motion](NodeTrain& car, quillo::LevelView& levelView) {
+        return MakeNodeView<NodeTrainView>(car, levelView, motion);
+    };
 }
 
 platform::Spline* NodeTrainView::TrackCurve(const NodeTrack& piece, Direction side) const {
@@ -90,7 +92,8 @@ void NodeTrainView::LoadView() {
     if (_loaded) return;
     _loaded = true;
     NodeViewBase::LoadView();
-    platform::Runtime& runtime = GameContext::Current().Runtime();
+    if (_motion == nullptr) return;
+    platform::Runtime& runtime = _motion->Scope().Runtime();
     platform::SceneObject* root = LevelView().ElementRoot();
     platform::SceneObject* body = runtime.resources().Instantiate(kTemplate, runtime.scene(), root);
     if (body == nullptr) {
@@ -115,7 +118,7 @@ void NodeTrainView::LoadView() {
         }
     }
 
-    body->AddComponent<TrailBox>()->CacheNodeTrainInfo(_car);
+    body->AddComponent<TrailBox>(*_motion)->CacheNodeTrainInfo(_car);
 
     SplineController* controller = body->AddComponent<SplineController>();
     controller->SetSpeed(kSpeed);
@@ -131,16 +134,14 @@ void NodeTrainView::LoadView() {
     _subscriber.Subscribe<TrainBoxAddMovePointEvent>(this, &NodeTrainView::OnTrainBoxAddMovePoint);
     _subscriber.Subscribe<TrainBoxMoveStopEvent>(this, &NodeTrainView::OnTrainBoxMoveStop);
     _subscriber.Subscribe<TrainBoxMoveEvent>(this, &NodeTrainView::OnTrainBoxMove);
-    TrainMotion::Instance().Register(this);
+    _motion->Register(this);
 }
 
 void NodeTrainView::UnloadView() {
     if (!_loaded) return;
     _loaded = false;
     NodeViewBase::UnloadView();
-    if (GameContext::HasCurrent()) {
-        if (auto* motion = GameContext::Current().Find<TrainMotion>()) motion->Unregister(this);
-    }
+    if (_motion != nullptr) _motion->Unregister(this);
     if (SplineController* controller = _controller.Get()) controller->RemoveAllSplineChangedListeners();
     if (platform::SceneObject* body = Model()) {
         // The body goes at the end of the frame; until then it must neither move nor touch anything,
@@ -173,7 +174,7 @@ void NodeTrainView::StartBody(NodeTrack* next) {
         // The curve that runs through the car's own cell in its direction.
         Leg first;
         first.piece = level.GetTrackNodeByIndex(_car.Index);
-        first.side = DirectionManager::GetNegativeDirection(_car.Direction);
+        first.side = routing::Opposite(_car.Direction);
         if (first.piece != nullptr) first.curve = TrackCurve(*first.piece, first.side);
         _legs.push_back(first);
     }
@@ -185,7 +186,7 @@ void NodeTrainView::StartBody(NodeTrack* next) {
                                                                       : TrainBoxState::NoTrack);
         controller->Pause();
         controller->SetPosition(kStopPosition);
-        TrainMotion::Instance().StopSound(_car);
+        if (_motion != nullptr) _motion->StopSound(_car);
         return;
     }
 
@@ -214,7 +215,7 @@ void NodeTrainView::OnTrainBoxAddMovePoint(TrainBoxAddMovePointEvent& evt) {
 void NodeTrainView::JoinNextCurve() {
     Level& level = LevelView().Level();
     const Vec2i cell = _car.Index;
-    NodeTrack* next = TrainBoxManager::GetNextTrack(level, cell, _car.Direction);
+    NodeTrack* next = NextTrack(level, cell, _car.Direction);
     if (next == nullptr) {
         // The end of the track: the car stops in the middle of its current curve.
         _trackEndsAhead = true;
@@ -224,14 +225,15 @@ void NodeTrainView::JoinNextCurve() {
     // The curve is chosen and joined from the cell being left and the heading there, before a closed
     // railing below moves the model on.
     const Direction heading = _car.Direction;
-    const Direction side = TrainBoxManager::GetEntrySide(from, *next, heading);
+    const Direction side = routing::EntrySide(RouteOf(from), RouteOf(*next), heading);
     Spline* curve = TrackCurve(*next, side);
-    if (!TrainBoxManager::IsTunnel(next) && IsClosedRailing(next)) {
+    if (!IsTunnel(next) && IsClosedRailing(next)) {
         // Wait before the railing; the model goes ahead into the railing's cell.
         _car.ChangeState(TrainBoxState::Pause);
-        TrainMotion& motion = TrainMotion::Instance();
-        motion.UpdateInfo(_car);
-        motion.StopSound(_car);
+        if (_motion != nullptr) {
+            _motion->UpdateInfo(_car);
+            _motion->StopSound(_car);
+        }
         _car.DispatchEvent<TrainBoxMoveStopEvent>(&_car);
     }
     if (FirstPoint(curve) == nullptr) {
@@ -252,11 +254,11 @@ void NodeTrainView::JoinNextCurve() {
 void NodeTrainView::Join(const Leg& from, NodeTrack* cellPiece, Direction heading, Spline* to, bool force) {
     SplinePoint* join = FirstPoint(to);
     if (join == nullptr) return;
-    if (cellPiece != nullptr && TrackManager::IsJunction(cellPiece->TrackType)) {
-        Direction a = Direction::None;
-        Direction b = Direction::None;
-        if (ConnectCheck(cellPiece->TrackType, heading, a, b) &&
-            CreateConnect(TrackCurve(*cellPiece, a), TrackCurve(*cellPiece, b), join))
+    if (cellPiece != nullptr) {
+        const std::optional<routing::CurvePair> ending =
+            routing::CurvesEndingAt(cellPiece->TrackType, heading);
+        if (ending && CreateConnect(TrackCurve(*cellPiece, ending->first),
+                                    TrackCurve(*cellPiece, ending->second), join))
             return;
     }
     SplinePoint* end = LastPoint(from.curve.Get());
@@ -264,33 +266,6 @@ void NodeTrainView::Join(const Leg& from, NodeTrack* cellPiece, Direction headin
     if (end->connection() != nullptr && !(force && end->followUp() != join)) return;
     SplineConnection::Create({end, join});
     end->SetFollowUp(join);
-}
-
-bool NodeTrainView::ConnectCheck(TrackType type, Direction heading, Direction& first, Direction& second) {
-    struct Rule {
-        TrackType type;
-        Direction heading;
-        Direction first;
-        Direction second;
-    };
-    static constexpr Rule kRules[] = {
-        {TrackType::L_R_U_1, Direction::Left, Direction::Up, Direction::Right},
-        {TrackType::L_R_U_2, Direction::Right, Direction::Up, Direction::Left},
-        {TrackType::L_R_D_1, Direction::Right, Direction::Down, Direction::Left},
-        {TrackType::L_R_D_2, Direction::Left, Direction::Down, Direction::Right},
-        {TrackType::U_D_L_1, Direction::Down, Direction::Left, Direction::Up},
-        {TrackType::U_D_L_2, Direction::Up, Direction::Left, Direction::Down},
-        {TrackType::U_D_R_1, Direction::Up, Direction::Right, Direction::Down},
-        {TrackType::U_D_R_2, Direction::Down, Direction::Up, Direction::Right},
-    };
-    for (const Rule& rule : kRules) {
-        if (rule.type == type && rule.heading == heading) {
-            first = rule.first;
-            second = rule.second;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool NodeTrainView::CreateConnect(Spline* first, Spline* second, SplinePoint* join) {
@@ -318,7 +293,7 @@ void NodeTrainView::OnSplineChanged(SplineController& controller) {
     } else {
         _legs.erase(_legs.begin(), onBody);
     }
-    TrainMotion::Instance().UpdateIndex(_car);
+    if (_motion != nullptr) _motion->UpdateIndex(_car);
     // A car that stopped on this curve stays where the stop put it.
     if (_car.TrainBoxState == TrainBoxState::Moving && _controller.Get() == &controller)
         controller.SetPosition(controller.position() - kCurveCorrection);
@@ -353,7 +328,7 @@ void NodeTrainView::OnTrainBoxMoveStop(TrainBoxMoveStopEvent& evt) {
         }
         case TrainBoxState::Collision:
             controller->SetEnabled(false);
-            TrainMotion::PlaySound("WrongConnect2");
+            if (_motion != nullptr) _motion->PlaySound("WrongConnect2");
             if (platform::SceneObject* smoke = Body() != nullptr ? Body()->Find("Smoke_Effect") : nullptr) {
                 smoke->SetActive(true);
                 if (auto* effect = smoke->GetComponent<platform::ParticleEffect>()) effect->Play();
@@ -367,7 +342,7 @@ void NodeTrainView::OnTrainBoxMoveStop(TrainBoxMoveStopEvent& evt) {
 void NodeTrainView::OnTrainBoxMove(TrainBoxMoveEvent&) {
     if (_car.TrainBoxState != TrainBoxState::Pause) return;
     EnableController();
-    TrainMotion::Instance().Move(_car);
+    if (_motion != nullptr) _motion->Move(_car);
 }
 
 // --- per frame ---
@@ -378,7 +353,7 @@ void NodeTrainView::CheckTrackEnd() {
     if (controller == nullptr || !controller->enabled() || controller->paused()) return;
     if (_trackEndsAhead) {
         if (controller->spline() == CurrentCurve() && controller->position() >= kStopPosition)
-            TrainMotion::Instance().StopAtTrackEnd(_car);
+            if (_motion != nullptr) _motion->StopAtTrackEnd(_car);
         return;
     }
     if (controller->atEnd()) {
@@ -387,7 +362,7 @@ void NodeTrainView::CheckTrackEnd() {
         platform::Log::Warning("car " + std::to_string(_car.Number) + " ran out of joined curves at " +
                                CellName(_car.Index));
         ResetLegsToBody();
-        TrainMotion::Instance().StopAtTrackEnd(_car);
+        if (_motion != nullptr) _motion->StopAtTrackEnd(_car);
     }
 }
 
@@ -413,7 +388,7 @@ void NodeTrainView::MendCurves() {
     if (_legs.empty()) {
         // Not even the body's own curve came back: the car stops where it is.
         ResetLegsToBody();
-        if (_car.TrainBoxState == TrainBoxState::Moving) TrainMotion::Instance().StopAtTrackEnd(_car);
+        if (_motion != nullptr && _car.TrainBoxState == TrainBoxState::Moving) _motion->StopAtTrackEnd(_car);
         return;
     }
 
@@ -424,7 +399,7 @@ void NodeTrainView::MendCurves() {
     bool rejoin = false;
     for (size_t k = _legs.size(); k-- > 0;) {
         if (_legs[k].piece != cellPiece || cellPiece == nullptr) continue;
-        if (rebuilt[k] && !TrainBoxManager::IsTunnel(cellPiece)) {
+        if (rebuilt[k] && !IsTunnel(cellPiece)) {
             _car.Direction = cellPiece->GetExitDirection(_legs[k].side);
             if (k + 1 < _legs.size()) {
                 _legs.resize(k + 1);

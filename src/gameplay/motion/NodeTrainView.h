@@ -14,8 +14,8 @@
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/INodeViewFactory.h"
-#include "gameplay/core/TrackType.h"
 #include "gameplay/core/Vectors.h"
+#include "gameplay/view/LevelView.h"
 #include "gameplay/view/NodeViewBase.h"
 #include "platform/Object.h"
 #include "platform/spline/SplineController.h"
@@ -31,6 +31,7 @@ namespace quillo {
 class Level;
 class NodeTrack;
 class NodeTrain;
+class TrainMotion;
 
 class NodeTrainView : public NodeViewBase {
 public:
@@ -40,11 +41,14 @@ public:
     static constexpr float kCurveCorrection = 0.02f;  // the body steps back this much on every new curve
     static constexpr float kStopPosition = 0.5f;      // a car whose track ends stops here on its last curve
 
-    NodeTrainView(NodeTrain& car, quillo::LevelView& levelView);
+    // The view registers with motion while loaded.
+    NodeTrainView(NodeTrain& car, quillo::LevelView& levelView, TrainMotion& motion);
     ~NodeTrainView() override;
 
-    // The car views of a board view (LevelView's TrainViewMaker).
-    static NodeViewPtr Make(NodeTrain& car, quillo::LevelView& levelView);
+    // The car views of a board view (its TrainViewMaker), moved by motion.
+    static LevelView::TrainViewMaker MakerFor(TrainMotion& motion);
+    // The motion is going away before the view: from now on the view moves nothing.
+    void DetachMotion() { _motion = nullptr; }
 
     // Builds the body under the element root at the car's cell, turned for its direction, with its
     // number sprite, contact handler and a disabled controller at the start position; subscribes to
@@ -59,10 +63,6 @@ public:
     // The curve the body is on or will run onto next: the last one joined.
     platform::Spline* CurrentCurve() const;
 
-    // The junction rule: a car leaving a junction through its common side joins both curves that end
-    // there. For a junction shape and the car's heading, the names of those two curves; false for any
-    // other shape or heading.
-    static bool ConnectCheck(TrackType type, Direction heading, Direction& first, Direction& second);
     // Connects the last points of both curves with the join point in one connection and makes each of
     // them follow up to it. False (nothing changed) when a curve is missing or has no points.
     static bool CreateConnect(platform::Spline* first, platform::Spline* second, platform::SplinePoint* join);
@@ -99,6 +99,7 @@ private:
     platform::Spline* TrackCurve(const NodeTrack& piece, Direction side) const;
 
     NodeTrain& _car;
+    TrainMotion* _motion;
     platform::Ref<platform::SplineController> _controller;
     std::vector<Leg> _legs;
     bool _listenerAdded = false;

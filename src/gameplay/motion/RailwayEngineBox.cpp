@@ -1,6 +1,7 @@
 #include "gameplay/motion/RailwayEngineBox.h"
 
 #include "economy/ConfigManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/NodeTrain.h"
@@ -12,7 +13,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineController.h"
 #include "platform/tween/TweenManager.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 
@@ -31,7 +31,7 @@ platform::SceneObject& RailwayEngineBox::MovingPart() const {
 void RailwayEngineBox::Start() {
     // The look of the level's train show.
     const cfgTrainShow* show =
-        GameTextureManager::Instance().GetTrainShowInfoInGame(ConfigManager::cfgTrainShow());
+        _motion->Scope().Textures().GetTrainShowInfoInGame(ConfigManager::cfgTrainShow());
     if (show == nullptr || show->TrainEngineImage.empty()) return;
     platform::MaterialPtr material = runtime().materials().Find(show->TrainEngineImage);
     if (!material) return;
@@ -42,13 +42,11 @@ void RailwayEngineBox::Start() {
 
 void RailwayEngineBox::OnDestroy() {
     _subscriber.Dispose();
-    if (GameContext::HasCurrent()) {
-        if (auto* motion = GameContext::Current().Find<TrainMotion>()) CallHook(motion->Sounds().stopAll);
-    }
+    CallHook(_motion->Sounds().stopAll);
 }
 
 void RailwayEngineBox::OnPutTrainBoxInRailwayEngine(PutTrainBoxInRailwayEngineEvent& evt) {
-    NodeTrainView* view = TrainMotion::Instance().ViewOf(evt.NodeTrain());
+    NodeTrainView* view = _motion->ViewOf(evt.NodeTrain());
     if (view == nullptr) return;
     if (platform::SplineController* controller = view->Controller()) controller->SetEnabled(false);
     if (platform::SceneObject* body = view->Body()) body->SetParent(&MovingPart(), true);

@@ -16,8 +16,13 @@ class SceneObject;
 
 namespace quillo {
 
+class TrainMotion;
+
 class RailwayEngineBox : public platform::Component {
 public:
+    // The motion finds the bodies of arriving cars and stops the sounds; it must outlive the engine.
+    explicit RailwayEngineBox(TrainMotion& motion) : _motion(&motion) {}
+
     static constexpr const char* kTemplate = "GameElements/Train/RailwayEngine";
     static constexpr const char* kSmokeName = "Smoke";
     // The smoke rises to this height above the board plane (toward the camera, along -z), following the
@@ -37,6 +42,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    TrainMotion* _motion;
     EventSubscriber _subscriber;
 };
 

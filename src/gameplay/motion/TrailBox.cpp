@@ -4,6 +4,7 @@
 
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/motion/TrainMotion.h"
@@ -39,16 +40,15 @@ void TrailBox::Arrive() {
     Level* level = car.GetLevel();
     const bool allIn = level->ReachTargetPoint(&car);
     car.ReachTargetPoint();
-    TrainMotion& motion = TrainMotion::Instance();
-    motion.StopSound(car);
-    TrainMotion::PlaySound("CorrectConnect");
-    if (allIn) GameManager::Instance().Win();
+    _motion->StopSound(car);
+    _motion->PlaySound("CorrectConnect");
+    if (allIn) _motion->Scope().Game().Win();
 }
 
 void TrailBox::Crash() {
     NodeTrain& car = *_car;
     car.ChangeState(TrainBoxState::Collision);
-    TrainMotion::Instance().StopSound(car);
+    _motion->StopSound(car);
     car.DispatchEvent<TrainBoxMoveStopEvent>(&car);
 }
 

@@ -11,11 +11,16 @@
 namespace quillo {
 
 class NodeTrain;
+class TrainMotion;
 
 class TrailBox : public platform::Component, public platform::IContactListener {
 public:
     static constexpr const char* kCarTag = "TrainBox";
     static constexpr const char* kEngineTag = "RailwayEngine";
+
+    // The motion stops a car's sound and hands the victory to the game controller; it must outlive
+    // the handler.
+    explicit TrailBox(TrainMotion& motion) : _motion(&motion) {}
 
     // Binds the handler to its car.
     void CacheNodeTrainInfo(NodeTrain& car) { _car = &car; }
@@ -29,6 +34,7 @@ private:
     void Arrive();
     void Crash();
 
+    TrainMotion* _motion;
     NodeTrain* _car = nullptr;
 };
 

@@ -3,23 +3,23 @@
 #include <algorithm>
 
 #include "gameplay/core/BoardEvents.h"
+#include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/motion/NodeTrainView.h"
-#include "gameplay/motion/TrainBoxManager.h"
+#include "gameplay/motion/TrackAhead.h"
 #include "platform/Runtime.h"
 #include "platform/spline/SplineSystem.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 
-TrainMotion& TrainMotion::Instance() {
-    return GameContext::Current().Get<TrainMotion>();
-}
+TrainMotion::TrainMotion(GameContext& context) : TrainMotion(GameScope::Of(context)) {}
 
 TrainMotion::~TrainMotion() {
+    for (NodeTrainView* view : _views)
+        view->DetachMotion();
     if (_frameLoop != nullptr) {
         _frameLoop->RemoveStep(_beforeStep);
         _frameLoop->RemoveStep(_afterStep);
@@ -30,8 +30,8 @@ std::string TrainMotion::SoundAlias(const NodeTrain& car) {
     return std::string(kDrivingClip) + std::to_string(car.Number);
 }
 
-void TrainMotion::PlaySound(std::string_view clip) {
-    CallHook(GameServices::Get().playSound, clip);
+void TrainMotion::PlaySound(std::string_view clip) const {
+    CallHook(_scope->Services().playSound, clip);
 }
 
 void TrainMotion::StopSound(const NodeTrain& car) {
@@ -42,18 +42,17 @@ void TrainMotion::Move(NodeTrain& car) {
     car.ChangeState(TrainBoxState::Moving);
     CallHook(_sounds.playLoop, kDrivingClip, SoundAlias(car));
     NodeTrack* next = nullptr;
-    if (const Level* level = car.GetLevel())
-        next = TrainBoxManager::GetNextTrack(*level, car.Index, car.Direction);
+    if (const Level* level = car.GetLevel()) next = NextTrack(*level, car.Index, car.Direction);
     car.DispatchEvent<TrainBoxMovingEvent>(&car, next);
 }
 
 bool TrainMotion::Advance(NodeTrain& car) {
     const Level* level = car.GetLevel();
     if (level == nullptr) return false;
-    NodeTrack* next = TrainBoxManager::GetNextTrack(*level, car.Index, car.Direction);
+    NodeTrack* next = NextTrack(*level, car.Index, car.Direction);
     if (next == nullptr) return false;
     const NodeTrack* from = level->GetTrackNodeByIndex(car.Index);
-    car.Direction = TrainBoxManager::GetDirectionOnEntering(from, *next, car.Direction);
+    car.Direction = routing::HeadingOnEntering(RouteOf(from), RouteOf(*next), car.Direction);
     car.Index = next->Index;
     return true;
 }
@@ -95,7 +94,7 @@ NodeTrainView* TrainMotion::ViewOf(const NodeTrain* car) const {
 
 void TrainMotion::EnsureFrameSteps() {
     if (_frameLoop != nullptr) return;
-    platform::Runtime& runtime = GameContext::Current().Runtime();
+    platform::Runtime& runtime = _scope->Runtime();
     // The controllers' own step goes first in the Splines phase, so the check after it sees where the
     // bodies went this frame.
     platform::SplineSystem::Of(runtime);

@@ -1,7 +1,8 @@
 #pragma once
 // How cars run: the movement half of a car (start, advancing the model one cell, stopping its sound),
 // and the registry of the car views that move the bodies. The game controller hands the instance to
-// each level it loads (GameServices::trainMotion), so a car that hears StartMoveEvent comes here.
+// each level it loads (GameServices::trainMotion), so a car that hears StartMoveEvent comes here. The
+// car views, their contact handlers and the engine get the instance from the code that makes them.
 //
 // Per frame the motion does two small things for the cars that are running: just before the bodies
 // move (at the end of the Tweens phase) it mends the joins of curves whose piece model was rebuilt (a
@@ -19,6 +20,8 @@
 
 namespace quillo {
 
+class GameContext;
+class GameScope;
 class NodeTrain;
 class NodeTrainView;
 
@@ -36,10 +39,9 @@ class TrainMotion : public ITrainMotion {
 public:
     static constexpr const char* kDrivingClip = "Driving";
 
-    // The instance of the current game context.
-    static TrainMotion& Instance();
-
-    TrainMotion() = default;
+    // The game context builds its instance with the scope of that context.
+    explicit TrainMotion(GameContext& context);
+    explicit TrainMotion(GameScope& scope) : _scope(&scope) {}
     ~TrainMotion() override;
     TrainMotion(const TrainMotion&) = delete;
     TrainMotion& operator=(const TrainMotion&) = delete;
@@ -64,7 +66,9 @@ public:
 
     TrainSounds& Sounds() { return _sounds; }
     // A one-shot clip through the game's sound hook.
-    static void PlaySound(std::string_view clip);
+    void PlaySound(std::string_view clip) const;
+    // The game around the movement: the controller a victory goes to, the train show, the runtime.
+    GameScope& Scope() const { return *_scope; }
 
     // Car views register while loaded, so the engine can find a car's body and the per-frame work
     // reaches the running cars.
@@ -80,6 +84,7 @@ private:
     void AfterMove();
     void ForEachView(void (NodeTrainView::*work)());
 
+    GameScope* _scope;
     TrainSounds _sounds;
     std::vector<NodeTrainView*> _views;
     std::vector<NodeTrainView*> _walk;  // reused by every frame's walk

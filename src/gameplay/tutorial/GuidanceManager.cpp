@@ -8,6 +8,7 @@
 #include "economy/base_const.h"
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameScope.h"
 #include "platform/Log.h"
 #include "util/GameContext.h"
 
@@ -37,17 +38,16 @@ bool IsGuidPropType(std::int32_t value) {
 
 }  // namespace
 
-GuidanceManager& GuidanceManager::Instance() {
-    return GameContext::Current().Get<GuidanceManager>();
+GuidanceManager& GuidanceManager::Install(GameContext& context) {
+    GuidanceManager& guidance = context.Get<GuidanceManager>();
+    guidance._scope->Services().guidance = &guidance;
+    return guidance;
 }
 
-void GuidanceManager::Install() {
-    GameServices::Get().guidance = &Instance();
-}
+GuidanceManager::GuidanceManager(GameContext& context) : GuidanceManager(GameScope::Of(context)) {}
 
 GuidanceManager::~GuidanceManager() {
-    if (!GameContext::HasCurrent()) return;
-    if (auto* services = GameContext::Current().Find<GameServices>(); services && services->guidance == this)
+    if (auto* services = _scope->FindServices(); services && services->guidance == this)
         services->guidance = nullptr;
 }
 
@@ -67,8 +67,8 @@ std::vector<Vec2i> GuidanceManager::ParseCellList(std::string_view text) {
 }
 
 void GuidanceManager::UpdateGuidanceInfo() {
-    if (!GameManager::Instance().IsFixed()) return;  // only chapter levels teach
-    const IPlayerRecords* records = GameServices::Get().records;
+    if (!_scope->Game().IsFixed()) return;  // only chapter levels teach
+    const IPlayerRecords* records = _scope->Services().records;
     if (records == nullptr) return;
     const std::int32_t level = records->CurLv();
 
@@ -121,6 +121,19 @@ void GuidanceManager::ClearInfo() {
     if (wasRunning) DispatchEvent<GameGuidanceEvent>();
 }
 
+std::optional<OperatingStatus> GuidanceManager::GuidedTool() const {
+    switch (_guidPropType) {
+        case quillo::GuidPropType::UsingTrack:
+            return OperatingStatus::Laying;
+        case quillo::GuidPropType::SuperTrack:
+            return OperatingStatus::UsingProp;
+        case quillo::GuidPropType::ReduceTrack:
+            return OperatingStatus::Delete;
+        default:
+            return std::nullopt;
+    }
+}
+
 void GuidanceManager::ClosePropGuidance() {
     if (!IsInPropGuidance()) return;
     _guidPropType = quillo::GuidPropType::None;
@@ -153,9 +166,9 @@ bool GuidanceManager::CheckPointIsInList(const std::vector<Vec2i>& path) {
 
 void GuidanceManager::EndGuidance() {
     _hasGuidance = false;
-    const GameServices& services = GameServices::Get();
-    if (!GameManager::Instance().IsFixed() || services.records == nullptr) return;
-    if (services.records->CurLv() == base_const::Instance().StarRankGuideUnlockLevel)
+    const GameServices& services = _scope->Services();
+    if (!_scope->Game().IsFixed() || services.records == nullptr) return;
+    if (services.records->CurLv() == _scope->BaseConstants().StarRankGuideUnlockLevel)
         CallHook(services.openStarDescription);
 }
 

@@ -5,6 +5,7 @@
 // tools. Every change raises GameGuidanceEvent.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,8 @@
 namespace quillo {
 
 struct cfgGuildShow;
+class GameContext;
+class GameScope;
 
 // The tool button a tutorial highlights first.
 enum class GuidPropType : std::int32_t {
@@ -33,12 +36,12 @@ enum class GuidGameType : std::int32_t {
 
 class GuidanceManager : public IGameGuidance, public IEventSender {
 public:
-    // The instance of the current game context.
-    static GuidanceManager& Instance();
-    // Makes the instance of the current context the tutorial the game controller consults.
-    static void Install();
+    // Makes the instance of the context the tutorial its game controller consults, and returns it.
+    static GuidanceManager& Install(GameContext& context);
 
-    GuidanceManager() = default;
+    // The game context builds its instance with the scope of that context.
+    explicit GuidanceManager(GameContext& context);
+    explicit GuidanceManager(GameScope& scope) : _scope(&scope) {}
     ~GuidanceManager() override;
     GuidanceManager(const GuidanceManager&) = delete;
     GuidanceManager& operator=(const GuidanceManager&) = delete;
@@ -54,9 +57,11 @@ public:
         return _hasGuidance && _guidPropType != quillo::GuidPropType::None;
     }
     bool IsGuidingGesture() const override { return _guidGameType != quillo::GuidGameType::None; }
+    // Laying for UsingTrack, UsingProp for SuperTrack, Delete for ReduceTrack; nothing for None.
+    std::optional<OperatingStatus> GuidedTool() const override;
     // The highlighted tool button was pressed: the gesture step follows, or the tutorial ends. Ignored
     // while no tool step is pending.
-    void ClosePropGuidance();
+    void ClosePropGuidance() override;
     // Whether a drag path satisfies the gesture step. A tap step takes its cells one at a time, in
     // order, from the first cell of the path; a slide step is done by any path touching a listed cell.
     bool CheckPointIsInList(const std::vector<Vec2i>& path) override;
@@ -73,6 +78,7 @@ private:
     // The tutorial is over: the star explanation opens on the level that introduces stars.
     void EndGuidance();
 
+    GameScope* _scope;
     bool _hasGuidance = false;
     quillo::GuidPropType _guidPropType = quillo::GuidPropType::None;
     quillo::GuidGameType _guidGameType = quillo::GuidGameType::None;

@@ -6,6 +6,7 @@
 #include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeBase.h"
+#include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/view/MapGridDraw.h"
 #include "gameplay/view/NodeTrackView.h"
@@ -14,8 +15,8 @@
 
 namespace quillo {
 
-LevelView::LevelView(quillo::Level& level, TrainViewMaker trainViews)
-    : _level(&level), _factory(*this, std::move(trainViews)) {}
+LevelView::LevelView(quillo::Level& level, TrainViewMaker trainViews, const GameTextureManager* textures)
+    : _level(&level), _textures(textures), _factory(*this, std::move(trainViews)) {}
 
 LevelView::~LevelView() {
     if (_loaded) UnloadView();
@@ -34,9 +35,8 @@ void LevelView::LoadView(platform::SceneObject* controlAreaRoot, platform::Scene
     const Vec2i size = _level->MapSize();
     _board = BoardSpace::ForMap(size.x, size.y);
     _scene = BoardSpace::ForMap(_level->SceneInfo().MapX, _level->SceneInfo().MapY);
-    if (!_trainShow) {
-        if (const cfgTrainShow* show =
-                GameTextureManager::Instance().GetTrainShowInfoInGame(ConfigManager::cfgTrainShow()))
+    if (!_trainShow && _textures != nullptr) {
+        if (const cfgTrainShow* show = _textures->GetTrainShowInfoInGame(ConfigManager::cfgTrainShow()))
             _trainShow = *show;
     }
     _loaded = true;
@@ -53,6 +53,10 @@ void LevelView::LoadView(platform::SceneObject* controlAreaRoot, platform::Scene
     for (const auto& item : _level->SceneItems())
         LoadSceneNode(*item);
     PlaceBoardOnScenery();
+    _subscriber.Subscribe<TrackLaidEvent>(this, &LevelView::OnTrackLaid);
+    _subscriber.Subscribe<TrackReshapedEvent>(this, &LevelView::OnTrackReshaped);
+    _subscriber.Subscribe<TrackSwitchedEvent>(this, &LevelView::OnTrackSwitched);
+    _subscriber.Subscribe<TrackRailingChangedEvent>(this, &LevelView::OnTrackRailingChanged);
     _subscriber.Subscribe<TrackDeletedEvent>(this, &LevelView::OnTrackDeleted);
 }
 
@@ -124,6 +128,27 @@ NodeViewBase* LevelView::GetNodeView(const NodeBase* node) const {
 
 NodeTrackView* LevelView::GetTrackView(const NodeBase* node) const {
     return dynamic_cast<NodeTrackView*>(GetNodeView(node));
+}
+
+void LevelView::OnTrackLaid(TrackLaidEvent& evt) {
+    // Events reach every view of the context; only pieces of this view's board count.
+    if (NodeTrack* piece = evt.Piece(); piece != nullptr && piece->GetLevel() == _level) LoadNode(*piece);
+}
+
+void LevelView::OnTrackReshaped(TrackReshapedEvent& evt) {
+    if (NodeTrackView* view = GetTrackView(evt.Piece())) view->UpdateView(evt.Piece()->TrackType);
+}
+
+void LevelView::OnTrackSwitched(TrackSwitchedEvent& evt) {
+    NodeTrackView* view = GetTrackView(evt.Piece());
+    if (view == nullptr) return;
+    view->UpdateView(evt.Piece()->TrackType);
+    // A signal may switch a fixed junction whose colour look the rebuilt model must show.
+    if (evt.BySignal()) view->UpdateFunctionInfo(*evt.Piece());
+}
+
+void LevelView::OnTrackRailingChanged(TrackRailingChangedEvent& evt) {
+    if (NodeTrackView* view = GetTrackView(evt.Piece())) view->UpdateFunctionInfo(*evt.Piece());
 }
 
 void LevelView::OnTrackDeleted(TrackDeletedEvent& evt) {

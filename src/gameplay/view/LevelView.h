@@ -1,8 +1,9 @@
 #pragma once
 // The board view of one loaded level: the board and scenery tiles, one view per stone, track piece,
 // car and decoration, and the railway engine at the exit, all built from templates under the six roots
-// of the game scene. It follows the board model through events (a deleted piece loses its view) and
-// through the piece views that the pieces drive; it never changes the model.
+// of the game scene. It follows the board model through its events only (a laid piece gets a view, a
+// reshaped or switched one a new model, a railing a new look, a deleted piece loses its view); it
+// never changes the model.
 //
 // The level must outlive the loaded view: unload the view before the level is cleaned up.
 
@@ -22,6 +23,7 @@
 
 namespace quillo {
 
+class GameTextureManager;
 class Level;
 class MapGridDraw;
 class NodeBase;
@@ -32,25 +34,27 @@ class LevelView {
 public:
     using TrainViewMaker = NodeViewFactory::TrainViewMaker;
 
-    // Cars get their views from trainViews; without it they have none.
-    explicit LevelView(quillo::Level& level, TrainViewMaker trainViews = {});
+    // Cars get their views from trainViews; without it they have none. textures (not owned, may be
+    // null) holds the train show of the level being played.
+    explicit LevelView(quillo::Level& level, TrainViewMaker trainViews = {},
+                       const GameTextureManager* textures = nullptr);
     ~LevelView();
     LevelView(const LevelView&) = delete;
     LevelView& operator=(const LevelView&) = delete;
 
     // The look of the level: board tiles take FarmImage, scenery tiles BackgroundImage. Without one the
-    // view uses the train show that GameTextureManager holds for the level being played, if any;
+    // view uses the train show that its GameTextureManager holds for the level being played, if any;
     // otherwise the tiles keep their templates' materials.
     void SetTrainShow(cfgTrainShow show) { _trainShow = std::move(show); }
     const cfgTrainShow* TrainShow() const { return _trainShow ? &*_trainShow : nullptr; }
 
     // Builds everything: board tiles, the views of every stone, piece and car, scenery tiles and
-    // decorations; then places the board on the scenery and starts following deleted pieces.
+    // decorations; then places the board on the scenery and starts following the board's events.
     void LoadView(platform::SceneObject* controlAreaRoot, platform::SceneObject* elementRoot,
                   platform::SceneObject* trackRoot, platform::SceneObject* mapRoot,
                   platform::SceneObject* sceneElementRoot, platform::SceneObject* scenePriceRoot);
     // The view of one node (stone, piece or car): created, loaded and recorded in NodeViews. A node
-    // that already has a view gets a new one.
+    // that already has a view gets a new one. A piece laid in play gets its view through TrackLaidEvent.
     void LoadNode(NodeBase& node);
     // The same for a decoration.
     void LoadSceneNode(NodeBase& node);
@@ -85,6 +89,10 @@ public:
     NodeTrackView* GetTrackView(const NodeBase* node) const;
 
 private:
+    void OnTrackLaid(TrackLaidEvent& evt);
+    void OnTrackReshaped(TrackReshapedEvent& evt);
+    void OnTrackSwitched(TrackSwitchedEvent& evt);
+    void OnTrackRailingChanged(TrackRailingChangedEvent& evt);
     void OnTrackDeleted(TrackDeletedEvent& evt);
     void PlaceBoardOnScenery();
     static void Unload(std::map<const NodeBase*, NodeViewPtr>& views);
@@ -92,6 +100,7 @@ private:
     void LoadInto(std::map<const NodeBase*, NodeViewPtr>& views, NodeBase& node);
 
     quillo::Level* _level;
+    const GameTextureManager* _textures;
     NodeViewFactory _factory;
     std::optional<cfgTrainShow> _trainShow;
     BoardSpace _board;

@@ -8,9 +8,9 @@
 #include "gameplay/view/models/GameModels.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "res/ResMgr.h"
-#include "util/GameContext.h"
 
 namespace quillo {
 namespace {
@@ -24,7 +24,7 @@ platform::SceneObject* MakeTile(std::string_view path, platform::SceneObject* pa
     tile->SetLocalPosition(position);
     tile->AddComponent<MapPiece>(cell, scenery);
     if (material && !material->empty()) {
-        platform::MaterialPtr found = GameContext::Current().Runtime().materials().Find(*material);
+        platform::MaterialPtr found = tile->scene().runtime().materials().Find(*material);
         if (found)
             TrackManagerView::SetMaterial(tile, found);
         else

@@ -2,11 +2,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "gameplay/core/DirectionUtility.h"
 #include "gameplay/core/EnumNames.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 #include "gameplay/view/ITrackButton.h"
 #include "gameplay/view/LevelView.h"
 #include "gameplay/view/Railing.h"
@@ -14,6 +13,7 @@
 #include "gameplay/view/TrainBoxPlacement.h"
 #include "gameplay/view/models/GameModels.h"
 #include "gameplay/view/models/ModelMaterials.h"
+#include "platform/Scene.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/spline/Spline.h"
 #include "res/ResMgr.h"
@@ -67,9 +67,7 @@ bool TunnelRotation(Direction mouth, glm::vec3& angles) {
 
 NodeTrackView::NodeTrackView(NodeTrack& node, quillo::LevelView& levelView) : NodeViewBase(node, levelView) {}
 
-NodeTrackView::~NodeTrackView() {
-    if (_attached && Track().GetView() == this) Track().SetView(nullptr);
-}
+NodeTrackView::~NodeTrackView() = default;
 
 NodeTrack& NodeTrackView::Track() const {
     return static_cast<NodeTrack&>(*_node);
@@ -84,13 +82,9 @@ void NodeTrackView::LoadView() {
     if (piece.IsPropTrack && Model()) TrackManagerView::UpdateTrackRailMaterial(*Model(), piece, true);
     PlayEffect("Effect");
     if (piece.FunctionType == TrackFunctionType::Tunnel) ApplyTunnelCurves();
-    piece.SetView(this);
-    _attached = true;
 }
 
 void NodeTrackView::UnloadView() {
-    if (_attached && Track().GetView() == this) Track().SetView(nullptr);
-    _attached = false;
     NodeViewBase::UnloadView();
     Retire(_model.Get());
     _model.Reset();
@@ -101,7 +95,7 @@ void NodeTrackView::UnloadView() {
 void NodeTrackView::BuildModel(TrackType type) {
     platform::SceneObject* root = LevelView().TrackRoot();
     if (!root) return;
-    platform::SceneObject* model = ResMgr::LoadRes(TrackManager::GetModelNameByType(type), root);
+    platform::SceneObject* model = ResMgr::LoadRes(model::TrackModel(type), root);
     if (!model) return;
     const NodeTrack& piece = Track();
     model->SetName(CellName(piece.Index));
@@ -133,8 +127,8 @@ void NodeTrackView::UpdateFunctionInfo(NodeTrack& node) {
         case TrackFunctionType::Button:
             if (platform::SceneObject* button = model->Find("Button")) {
                 button->SetActive(true);
-                TrackManagerView::SetMaterial(button,
-                                              TrackManagerView::GetButtonMaterialByColor(node.TrackColor));
+                TrackManagerView::SetMaterial(button, TrackManagerView::GetButtonMaterialByColor(
+                                                          model->scene().runtime(), node.TrackColor));
                 for (size_t i = 0; i < button->ComponentCount(); ++i)
                     if (auto* behaviour = dynamic_cast<ITrackButton*>(button->ComponentAt(i)))
                         behaviour->SetColor(node.TrackColor);
@@ -146,8 +140,8 @@ void NodeTrackView::UpdateFunctionInfo(NodeTrack& node) {
                 tunnel->SetActive(true);
                 glm::vec3 angles(0.0f);
                 if (TunnelRotation(node.TunnelDirection, angles)) tunnel->SetLocalEulerAngles(angles);
-                TrackManagerView::SetMaterial(tunnel,
-                                              TrackManagerView::GetTunnelMaterialByColor(node.TrackColor));
+                TrackManagerView::SetMaterial(tunnel, TrackManagerView::GetTunnelMaterialByColor(
+                                                          model->scene().runtime(), node.TrackColor));
                 ShowColorMark(tunnel, node.TrackColor);
             }
             break;
@@ -157,7 +151,7 @@ void NodeTrackView::UpdateFunctionInfo(NodeTrack& node) {
                 if (auto* barrier = railing->GetComponent<Railing>())
                     barrier->ChangeRailingStage(node.IsRailingOpen);
                 const platform::MaterialPtr material =
-                    TrackManagerView::GetRailingMaterialByColor(node.TrackColor);
+                    TrackManagerView::GetRailingMaterialByColor(model->scene().runtime(), node.TrackColor);
                 for (const char* part : {"1", "2"})
                     TrackManagerView::SetMaterial(railing->FindDeep(part), material);
                 ShowColorMark(railing, node.TrackColor);
@@ -200,7 +194,7 @@ void NodeTrackView::ApplyTunnelCurves() {
     platform::Spline* mouth = GetSplineByExitDirection(piece.TunnelDirection);
     if (!mouth) return;  // no mouth side: nothing to shorten
     if (mouth->pointCount() >= 2) mouth->point(1)->sceneObject().SetLocalPosition(middle);
-    const Direction other = DirectionManager::GetNegativeDirection(piece.TunnelDirection);
+    const Direction other = routing::Opposite(piece.TunnelDirection);
     if (platform::Spline* out = GetSplineByExitDirection(other); out && out->pointCount() >= 1)
         out->point(0)->sceneObject().SetLocalPosition(middle);
 }

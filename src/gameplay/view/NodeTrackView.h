@@ -1,11 +1,11 @@
 #pragma once
 // The view of a track piece: the model of its shape under the track root, in the fixed or the laid
 // look, with its function look (button, tunnel, railing, switching junction colour); the railway
-// engine when the piece lies in the exit cell. The piece drives it through ITrackView: it rebuilds
-// the model when the shape changes and re-applies the function look when a signal changes it.
+// engine when the piece lies in the exit cell. The board view calls it when the piece's events say so:
+// it rebuilds the model when the shape changes and re-applies the function look when a signal
+// changes it.
 
 #include "gameplay/core/Direction.h"
-#include "gameplay/core/ITrackView.h"
 #include "gameplay/core/TrackType.h"
 #include "gameplay/view/NodeViewBase.h"
 
@@ -17,7 +17,7 @@ namespace quillo {
 
 class NodeTrack;
 
-class NodeTrackView : public NodeViewBase, public ITrackView {
+class NodeTrackView : public NodeViewBase {
 public:
     NodeTrackView(NodeTrack& node, quillo::LevelView& levelView);
     ~NodeTrackView() override;
@@ -27,8 +27,9 @@ public:
 
     // Destroys the model and builds the model of the new shape (fixed look kept), with the function
     // look and, for a prop piece, the prop rails again; plays "ChangeEffect". The engine stays.
-    void UpdateView(TrackType type) override;
-    void UpdateFunctionInfo(NodeTrack& node) override;
+    void UpdateView(TrackType type);
+    // Re-applies the look of the piece's function (button, tunnel, railing state, switch colour).
+    void UpdateFunctionInfo(NodeTrack& node);
 
     // The child curve "Left", "Right", "Up" or "Down"; null for any other value.
     platform::Spline* GetSplineByExitDirection(Direction direction) const;
@@ -45,7 +46,6 @@ private:
     void PlayEffect(const char* name) const;
 
     platform::Ref<platform::SceneObject> _railwayEngine;
-    bool _attached = false;  // the piece drives this view
 };
 
 }  // namespace quillo

@@ -84,7 +84,10 @@ AppHost::AppHost(Runtime& runtime, AppHostOptions options)
     : _runtime(runtime),
       _options(std::move(options)),
       _scene(std::make_unique<SceneRenderer>()),
-      _ui(std::make_unique<UIRenderer>()) {}
+      _ui(std::make_unique<UIRenderer>()) {
+    // Pictures come from the same folder the sprite library reads their sizes from.
+    _ui->SetAssetsDir(runtime.resources().assetsDir());
+}
 
 AppHost::~AppHost() {
     _ui.reset();

@@ -15,6 +15,7 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
 namespace quillo::platform {
@@ -53,10 +54,7 @@ UIRenderer::UIRenderer()
     : _assetsDir(Resources::DefaultAssetsDir()), _fontPath(ui::TtfFontMetrics::DefaultFontPath()) {}
 
 UIRenderer::~UIRenderer() {
-    for (auto& [key, t] : _texts)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [name, tex] : _sprites)
-        if (tex) SDL_DestroyTexture(tex);
+    DropTextures();
     for (auto& [size, font] : _fonts)
         if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
 }
@@ -85,12 +83,7 @@ void UIRenderer::Draw(RenderTarget& target) {
     SDL_Renderer* r = target.renderer();
     if (_renderer != r) {
         // Textures belong to one renderer.
-        for (auto& [key, t] : _texts)
-            if (t.texture) SDL_DestroyTexture(t.texture);
-        for (auto& [name, tex] : _sprites)
-            if (tex) SDL_DestroyTexture(tex);
-        _texts.clear();
-        _sprites.clear();
+        DropTextures();
         _renderer = r;
     }
     for (const auto& item : _items) {
@@ -110,7 +103,11 @@ void UIRenderer::DrawImage(RenderTarget& target, const ui::UIDrawItem& item) {
     const std::vector<glm::vec2> fan = image.FillFan();
     if (fan.size() < 3) return;
     SDL_Renderer* r = target.renderer();
-    SDL_Texture* texture = image.sprite().empty() ? nullptr : SpriteTexture(r, image.sprite().name);
+    // The rect's size on screen, along its own sides (it may be rotated).
+    const glm::vec2 pixelSize(glm::length(item.corners[2] - item.corners[1]),
+                              glm::length(item.corners[1] - item.corners[0]));
+    SDL_Texture* texture =
+        image.sprite().empty() ? nullptr : SpriteTexture(r, image.sprite().name, pixelSize);
     const ui::Rect rect = item.localRect;
     const SDL_Color color = ToColor(item.color);
     std::vector<SDL_Vertex> vertices;
@@ -220,21 +217,68 @@ void UIRenderer::DrawText(RenderTarget& target, const ui::UIDrawItem& item) {
     }
 }
 
-SDL_Texture* UIRenderer::SpriteTexture(SDL_Renderer* r, const std::string& name) {
-    auto it = _sprites.find(name);
-    if (it != _sprites.end()) return it->second;
-    SDL_Texture* texture = nullptr;
-    const std::string path = fs::Join(_assetsDir, name + ".png");
-    if (name.find("..") == std::string::npos && fs::Exists(path)) {
-        texture = IMG_LoadTexture(r, path.c_str());
-        if (!texture) Log::Warning("sprite failed: " + path + ": " + IMG_GetError());
+SDL_Texture* UIRenderer::SpriteTexture(SDL_Renderer* r, const std::string& name, glm::vec2 pixelSize) {
+    auto [it, fresh] = _sprites.try_emplace(name);
+    SpritePicture& picture = it->second;
+    if (fresh) {
+        if (const auto file = ui::FindPicture(_assetsDir, name)) {
+            if (file->format == ui::PictureFormat::Svg) {
+                picture.svg = true;
+                picture.svgText = fs::ReadText(file->path).value_or("");
+            } else {
+                picture.png = IMG_LoadTexture(r, file->path.c_str());
+                if (!picture.png) Log::Warning("sprite failed: " + file->path + ": " + IMG_GetError());
+            }
+        } else {
+            Log::Warning("sprite has no picture: " + name);
+        }
     }
-    _sprites[name] = texture;
-    return texture;
+    if (!picture.svg) return picture.png;
+
+    // Whole pixels, so a still image keeps one raster; held to a sane range.
+    constexpr int kMaxSide = 4096;
+    const int width = std::clamp(static_cast<int>(std::lround(pixelSize.x)), 1, kMaxSide);
+    const int height = std::clamp(static_cast<int>(std::lround(pixelSize.y)), 1, kMaxSide);
+    auto [sized, rasterise] = picture.sizes.try_emplace({width, height});
+    sized->second.lastUsed = _frame;
+    if (!rasterise) return sized->second.texture;
+
+    ++_svgRasterisations;
+    // The loader keeps the picture's aspect and fits it into the size asked for; the draw stretches the
+    // raster over the rect, as it does a PNG.
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* rw =
+            SDL_RWFromConstMem(picture.svgText.data(), static_cast<int>(picture.svgText.size()))) {
+        surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+    }
+    if (surface) {
+        sized->second.texture = SDL_CreateTextureFromSurface(r, surface);
+        SDL_FreeSurface(surface);
+        if (sized->second.texture) SDL_SetTextureBlendMode(sized->second.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!sized->second.texture && !picture.warned) {
+        picture.warned = true;
+        Log::Warning("sprite failed: " + name + ".svg: " + IMG_GetError());
+    }
+    return sized->second.texture;
+}
+
+void UIRenderer::DropTextures() {
+    for (auto& [key, t] : _texts)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    _texts.clear();
+    for (auto& [name, picture] : _sprites) {
+        if (picture.png) SDL_DestroyTexture(picture.png);
+        for (auto& [size, sized] : picture.sizes)
+            if (sized.texture) SDL_DestroyTexture(sized.texture);
+    }
+    _sprites.clear();
 }
 
 void UIRenderer::DropStale() {
-    // Texts not drawn for a while (a changing counter leaves one texture per value) are let go.
+    // Texts not drawn for a while (a changing counter leaves one texture per value) are let go, and so
+    // are the sizes of SVG sprites (a scaling tween leaves one raster per size it passed through).
     if (_frame % 120 != 0) return;
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (_frame - it->second.lastUsed > 120) {
@@ -242,6 +286,16 @@ void UIRenderer::DropStale() {
             it = _texts.erase(it);
         } else {
             ++it;
+        }
+    }
+    for (auto& [name, picture] : _sprites) {
+        for (auto it = picture.sizes.begin(); it != picture.sizes.end();) {
+            if (_frame - it->second.lastUsed > 120) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = picture.sizes.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 }

@@ -2,7 +2,8 @@
 // Draws the UI over the 3D half: images as coloured (or sprite-textured) shapes with their fills, texts
 // through SDL2_ttf with a CJK-capable font, their shadows and outlines, clipped by rect masks. Text
 // textures and sprite pictures are cached; when no graphic changed, Prepare says so and nothing needs
-// drawing.
+// drawing. An SVG sprite is rasterised at the whole-pixel size it is drawn at, once per size; sizes not
+// drawn for a while are let go, like texts.
 
 #include <cstdint>
 #include <list>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -36,8 +38,10 @@ public:
     void Draw(RenderTarget& target);
 
     size_t itemCount() const { return _items.size(); }
-    // Where sprite pictures are read from (<dir>/<sprite name>.png).
+    // Where sprite pictures are read from (<dir>/<sprite name>.svg, else .png).
     void SetAssetsDir(std::string dir) { _assetsDir = std::move(dir); }
+    // How many times an SVG sprite was rasterised: a draw at a size seen before adds nothing.
+    size_t svgRasterisations() const { return _svgRasterisations; }
 
 private:
     struct TextTexture {
@@ -48,7 +52,20 @@ private:
     void DrawImage(RenderTarget& target, const ui::UIDrawItem& item);
     void DrawText(RenderTarget& target, const ui::UIDrawItem& item);
     TextTexture* TextureFor(SDL_Renderer* r, const std::string& line, int pixelSize, glm::vec4 color);
-    SDL_Texture* SpriteTexture(SDL_Renderer* r, const std::string& name);
+    struct SizedTexture {
+        SDL_Texture* texture = nullptr;  // null: the picture did not rasterise at this size
+        int64_t lastUsed = 0;
+    };
+    struct SpritePicture {
+        bool svg = false;
+        std::string svgText;                                // kept to rasterise further sizes
+        SDL_Texture* png = nullptr;                         // a PNG picture has one texture
+        std::map<std::pair<int, int>, SizedTexture> sizes;  // SVG rasters by pixel size
+        bool warned = false;
+    };
+    // The texture of a sprite drawn over pixelSize pixels; null when it has no usable picture.
+    SDL_Texture* SpriteTexture(SDL_Renderer* r, const std::string& name, glm::vec2 pixelSize);
+    void DropTextures();
     void* FontAt(int pixelSize);
     void DropStale();
 
@@ -59,8 +76,9 @@ private:
     std::string _fontPath;
     std::map<int, void*> _fonts;  // TTF_Font* by pixel size
     std::unordered_map<std::string, TextTexture> _texts;
-    std::map<std::string, SDL_Texture*> _sprites;  // null: no such picture
-    SDL_Renderer* _renderer = nullptr;             // the renderer the textures belong to
+    std::map<std::string, SpritePicture> _sprites;  // by sprite name; also those with no picture
+    size_t _svgRasterisations = 0;
+    SDL_Renderer* _renderer = nullptr;  // the renderer the textures belong to
 };
 
 }  // namespace quillo::platform

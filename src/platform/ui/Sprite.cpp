@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "platform/FileSystem.h"
+#include "platform/SafePath.h"
+#include "platform/ui/SvgSize.h"
 
 namespace quillo::platform::ui {
 
@@ -47,14 +49,29 @@ std::optional<glm::vec2> PngSize(std::string_view bytes) {
     return glm::vec2(static_cast<float>(w), static_cast<float>(h));
 }
 
-SpriteLibrary::Loader SpriteLibrary::PngLoader(std::string assetsDir) {
+std::optional<PictureFile> FindPicture(const std::string& assetsDir, std::string_view name) {
+    if (!IsSafeRelativePath(name)) return std::nullopt;
+    for (const auto& [extension, format] :
+         {std::pair{".svg", PictureFormat::Svg}, std::pair{".png", PictureFormat::Png}}) {
+        std::string path = fs::Join(assetsDir, std::string(name) + extension);
+        if (!fs::Exists(path) || fs::IsDirectory(path)) continue;
+        if (!ResolvesInside(assetsDir, path)) return std::nullopt;
+        return PictureFile{std::move(path), format};
+    }
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> PictureSize(PictureFormat format, std::string_view bytes) {
+    return format == PictureFormat::Svg ? SvgSize(bytes) : PngSize(bytes);
+}
+
+SpriteLibrary::Loader SpriteLibrary::PictureLoader(std::string assetsDir) {
     return [dir = std::move(assetsDir)](std::string_view name) -> std::optional<Sprite> {
-        const std::string path = fs::Join(dir, std::string(name) + ".png");
-        if (!fs::Exists(path)) return std::nullopt;
-        auto bytes = fs::ReadBytes(path);
+        const auto picture = FindPicture(dir, name);
+        if (!picture) return std::nullopt;
+        const auto bytes = fs::ReadText(picture->path);
         if (!bytes) return std::nullopt;
-        const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        auto size = PngSize(view);
+        const auto size = PictureSize(picture->format, *bytes);
         if (!size) return std::nullopt;
         return Sprite{std::string(name), *size};
     };

@@ -123,7 +123,7 @@ void UIRoot::Awake() {
     _canvas = self.GetComponent<Canvas>();
     if (!_canvas) _canvas = self.AddComponent<Canvas>();
     _font = std::make_unique<FixedWidthFontMetrics>();
-    _sprites.SetLoader(SpriteLibrary::PngLoader(runtime().resources().assetsDir()));
+    _sprites.SetLoader(SpriteLibrary::PictureLoader(runtime().resources().assetsDir()));
     for (int i = 0; i < 4; ++i) {
         SceneObject* layer = scene().CreateObject(kLayerNames[i], &self);
         layer->AddComponent<RectTransform>()->Stretch();

@@ -62,6 +62,9 @@ inline constexpr std::string_view kTree1 = "SceneModel/Tree_01";
 inline constexpr std::string_view kTree2 = "SceneModel/Tree_02";
 inline constexpr std::string_view kStone1 = "SceneModel/Stone_01";
 
+// The resource path of a track shape's model. Throws std::out_of_range naming "type" outside 0-13.
+std::string_view TrackModel(TrackType type);
+
 // Collider tags.
 inline constexpr std::string_view kTagTrainBox = "TrainBox";
 inline constexpr std::string_view kTagRailwayEngine = "RailwayEngine";

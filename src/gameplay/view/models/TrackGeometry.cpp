@@ -5,17 +5,12 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "gameplay/core/DirectionUtility.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 
 namespace quillo::models {
 namespace {
 
 constexpr float kRadius = 0.5f;
-
-bool Opposite(Direction a, Direction b) {
-    return SideVector(a) + SideVector(b) == glm::vec2(0.0f) && SideVector(a) != glm::vec2(0.0f);
-}
 
 glm::vec2 Corner(const Route& r) {
     return 0.5f * (SideVector(r.from) + SideVector(r.to));
@@ -33,7 +28,7 @@ void ArcAngles(const Route& r, float& start, float& sweep) {
 }  // namespace
 
 glm::vec2 SideVector(Direction side) {
-    return glm::vec2(DirectionUtility::GetVector(side));
+    return glm::vec2(routing::Step(side));
 }
 
 glm::vec2 EdgePoint(Direction side) {
@@ -41,7 +36,7 @@ glm::vec2 EdgePoint(Direction side) {
 }
 
 bool Route::IsStraight() const {
-    return Opposite(from, to);
+    return routing::IsSide(from) && to == routing::Opposite(from);
 }
 
 float Route::Length() const {
@@ -82,40 +77,17 @@ std::vector<glm::vec3> CurveControlPoints(Direction from, Direction to) {
     return {glm::vec3(a, 0.0f), glm::vec3(route.PositionAt(0.5f), 0.0f), glm::vec3(b, 0.0f)};
 }
 
-Direction CommonSide(TrackType type) {
-    if (!TrackManager::IsJunction(type)) return Direction::None;
-    // Every entry that is not the branch entry leaves through the common side; the branch entry is
-    // the common side itself, so any side that does not route to itself answers.
-    for (Direction side : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
-        const Direction out = TrackManager::GetExitDirection(type, side);
-        if (out != side && TrackManager::GetExitDirection(type, out) != side) return out;
-    }
-    return TrackManager::GetExitDirection(type, Direction::None);
-}
-
 std::vector<Route> TrackRoutes(TrackType type) {
-    const std::vector<Direction> exits = TrackManager::InitExits(type);
+    const std::span<const Direction> exits = routing::Exits(type);
     if (exits.size() == 2) return {Route{exits[0], exits[1]}};
     if (exits.size() != 3) return {};
-    const Direction common = CommonSide(type);
-    // The branch ends at the exit whose opposite side is not an exit.
-    Direction branchEnd = Direction::None;
-    for (Direction e : exits) {
-        bool hasOpposite = false;
-        for (Direction f : exits)
-            hasOpposite = hasOpposite || Opposite(e, f);
-        if (!hasOpposite) branchEnd = e;
-    }
-    std::vector<Direction> through;
-    for (Direction e : exits)
-        if (e != branchEnd) through.push_back(e);
-    // The through line runs toward the common side, the branch from its far end to the common side.
-    const Direction throughStart = through[0] == common ? through[1] : through[0];
-    return {Route{throughStart, common}, Route{branchEnd, common}};
+    // The through line runs toward the common side from its far end, the branch from its own end.
+    const Direction common = routing::CommonSide(type);
+    return {Route{routing::Opposite(common), common}, Route{routing::BranchSide(type), common}};
 }
 
 glm::vec2 MarkSpot(TrackType type) {
-    const std::vector<Direction> exits = TrackManager::InitExits(type);
+    const std::span<const Direction> exits = routing::Exits(type);
     glm::vec2 sum(0.0f);
     for (Direction e : exits)
         sum += SideVector(e);

@@ -41,9 +41,6 @@ std::vector<glm::vec3> CurveControlPoints(Direction from, Direction to);
 // line then the branch for a junction.
 std::vector<Route> TrackRoutes(TrackType type);
 
-// The side of a junction that both its routes share; None for a two-exit shape.
-Direction CommonSide(TrackType type);
-
 // A free spot of the cell away from the track, for a colour mark.
 glm::vec2 MarkSpot(TrackType type);
 

@@ -8,7 +8,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "gameplay/core/EnumNames.h"
-#include "gameplay/core/TrackManager.h"
+#include "gameplay/core/Routing.h"
 #include "gameplay/view/Railing.h"
 #include "gameplay/view/models/ModelBuild.h"
 #include "gameplay/view/models/ModelMaterials.h"
@@ -368,18 +368,18 @@ void AddRailing(Scene& scene, SceneObject* root, const TrackMeshes& m) {
 }
 
 void AddCurves(Scene& scene, SceneObject* root, TrackType type) {
-    for (Direction side : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+    for (Direction side : routing::kSides) {
         // Each curve is named after the side a car enters by, as the board view looks it up.
         SceneObject* curve = scene.CreateObject(DirectionName(side), root);
         auto* spline = curve->AddComponent<platform::Spline>();
-        for (const glm::vec3& p : CurveControlPoints(side, TrackManager::GetExitDirection(type, side)))
+        for (const glm::vec3& p : CurveControlPoints(side, routing::ExitFor(type, side)))
             spline->AddPoint(p);
     }
 }
 
 SceneObject* BuildTrack(Scene& scene, SceneObject* parent, TrackType type, const TrackMeshes& m,
                         const ModelBehaviours& behaviours) {
-    const std::string_view path = TrackManager::GetModelNameByType(type);
+    const std::string_view path = model::TrackModel(type);
     SceneObject* root = scene.CreateObject(std::string(path.substr(path.find_last_of('/') + 1)), parent);
     AddTrackLook(scene, root, m, false);
     AddTrackLook(scene, root, m, true);
@@ -418,7 +418,7 @@ void RegisterTrackModels(platform::Runtime& runtime, const ModelBehaviours& beha
     for (int i = 0; i < kTrackTypeCount; ++i) {
         const auto type = static_cast<TrackType>(i);
         auto meshes = std::make_shared<const TrackMeshes>(MakeTrackMeshes(type, shared));
-        runtime.resources().RegisterTemplate(std::string(TrackManager::GetModelNameByType(type)),
+        runtime.resources().RegisterTemplate(std::string(model::TrackModel(type)),
                                              [type, meshes, behaviours](Scene& scene, SceneObject* parent) {
                                                  return BuildTrack(scene, parent, type, *meshes, behaviours);
                                              });
