@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "CrashedWrite.h"
 #include "platform/DataFolderLock.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/TempDir.h"
@@ -103,6 +104,29 @@ TEST_F(DataToolTest, DumpOfAnEmptyFileOrAnEmptyDatabaseIsAnEmptyObject) {
         EXPECT_EQ(Json::parse(r.out), Json::object());
         EXPECT_TRUE(r.err.empty()) << r.err;
     }
+}
+
+// What the game will find after rolling the interrupted write back, with the files left as they are.
+TEST_F(DataToolTest, DumpOfAStoreWithAnInterruptedWriteShowsWhatTheRollbackLeaves) {
+    const std::string before = scratch / "before.sqlite3";
+    {
+        auto store = PrefsStore::Open(before);
+        store->SetInt("User.maxLv", 4);
+    }
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(before.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    CrashInTheMiddleOfAWrite(before, StorePath(),
+                             (std::string(kBigWrite) + "UPDATE prefs SET value = 0;").c_str());
+    const std::string file = ReadFile(StorePath()), journal = ReadFile(StorePath() + "-journal");
+    const Result r = Run("dump " + DirArg());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Json::parse(r.out), Json::parse(R"({"User.maxLv": {"kind": "int", "value": 4}})"));
+    EXPECT_TRUE(ReadFile(StorePath()) == file);
+    EXPECT_TRUE(ReadFile(StorePath() + "-journal") == journal);
 }
 
 TEST_F(DataToolTest, WipeRefusesWhileAGameUsesTheFolderAndReadingStillWorks) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "CrashedWrite.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
@@ -71,27 +72,6 @@ void ExpectWins(const PrefsStore& store) {
     EXPECT_EQ(store.GetInt("User.starNumber"), 9);
     EXPECT_EQ(store.GetString("User.levelStars"), R"({"1":3,"2":3,"3":3})");
 }
-
-// Copies the files of a write caught in the middle by a crash: SQLite is in the middle of a rollback
-// journal transaction whose changes spilled into the database file. The copy has a hot journal.
-void CrashInTheMiddleOfAWrite(const std::string& source, const std::string& target, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const std::string all = std::string("PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN;") + sql;
-    ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    ASSERT_GT(stdfs::file_size(source + "-journal"), 0u);
-    stdfs::copy_file(source, target, stdfs::copy_options::overwrite_existing);
-    stdfs::copy_file(source + "-journal", target + "-journal", stdfs::copy_options::overwrite_existing);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-constexpr const char* kBigWrite =
-    "CREATE TABLE IF NOT EXISTS filler(x);"
-    "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 100) "
-    "INSERT INTO filler SELECT randomblob(3000) FROM c;";
 
 class StoreFaultTest : public testing::Test {
 protected:

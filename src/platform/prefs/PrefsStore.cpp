@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -480,6 +481,23 @@ uintmax_t FileSize(const std::string& path) {
     return ec ? 0 : size;
 }
 
+// The entries of path as they are once its hot journal is rolled back, read from a copy of the file
+// and its journal in a scratch folder.
+bool ReadRolledBackCopy(const std::string& path, std::map<std::string, PrefValue, std::less<>>* entries,
+                        OpenError* error) {
+    std::string scratch = (stdfs::temp_directory_path() / "quillo-rollback-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) return error->Fail(Failure::Unavailable, "no scratch folder for a copy");
+    const std::string copy = (stdfs::path(scratch) / "prefs.sqlite3").string();
+    std::error_code ec;
+    stdfs::copy_file(path, copy, ec);
+    if (!ec) stdfs::copy_file(path + "-journal", copy + "-journal", ec);
+    bool ok = !ec && RollBackJournal(copy, {}, error);
+    if (ec) error->Fail(Failure::Unavailable, "copying the file: " + ec.message());
+    if (ok) ok = OpenConnection(copy, false, {}, entries, error) != nullptr;
+    stdfs::remove_all(scratch, ec);
+    return ok;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, PrefsStoreOptions options) {
@@ -608,11 +626,16 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenReadOnly(const std::string& path, st
         openError = OpenError();
         store->_db = OpenConnection(path, false, {}, &store->_entries, &openError, true);
     }
+    if (!store->_db && openError.code == SQLITE_READONLY_ROLLBACK) {
+        // A write was interrupted: what the rollback leaves is what the game will find. It is read from
+        // a copy rolled back in a scratch folder, so the files themselves stay as they are.
+        openError = OpenError();
+        if (ReadRolledBackCopy(path, &store->_entries, &openError)) return store;
+        return fail("cannot read " + path +
+                    " now (a write was interrupted and is rolled back when the game " +
+                    "next starts): " + openError.reason);
+    }
     if (!store->_db) {
-        if (openError.code == SQLITE_READONLY_ROLLBACK) {
-            return fail("cannot read " + path +
-                        " now: a write was interrupted and is rolled back when the game next starts");
-        }
         return fail(std::string(openError.failure == Failure::Damaged ? "damaged preference store "
                                                                       : "cannot read ") +
                     path + ": " + openError.reason);
