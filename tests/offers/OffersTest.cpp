@@ -25,6 +25,7 @@ namespace quillo::test {
 namespace {
 
 constexpr const char* kGold = "Root/Body/Buttons/goldButton";
+constexpr const char* kGoldGet = "Root/Body/Buttons/goldButton/goldGetValueBg/goldGetValueTex";
 constexpr const char* kAds = "Root/Body/Buttons/adsButton";
 constexpr const char* kClose = "Root/closeButton";
 constexpr const char* kAdTimes = "Root/Body/Buttons/adsButton/_adTimeBg";
@@ -76,7 +77,7 @@ TEST_F(OffersTest, GoldBuysTheEntrysPropsOrJustClosesWithTooLittleMoney) {
         level_const::Instance().PropGoldBuyData = {{3, c.entry}};
         SceneObject& dialog = OpenPropOffer();
         EXPECT_EQ(TextAt(dialog, kGold + std::string("/goldPriceTex")), std::to_string(c.entry[0]));
-        EXPECT_EQ(TextAt(dialog, kGold + std::string("/goldGetValueTex")), "x" + std::to_string(c.entry[1]));
+        EXPECT_EQ(TextAt(dialog, kGoldGet), "x" + std::to_string(c.entry[1]));
         Click(dialog, kGold);
         Settle();
         EXPECT_FALSE(IsOpen<GamePropNotEnoughDialog>());
@@ -204,7 +205,7 @@ TEST_F(OffersTest, EnergyGoldBuysPointsOrJustClosesWithTooLittleMoney) {
         ASSERT_TRUE(UIMgr::TryGet<EnergyNotEnoughDialog>(info));
         SceneObject& dialog = info.uiBase->sceneObject();
         EXPECT_EQ(TextAt(dialog, kGold + std::string("/goldPriceTex")), "100");
-        EXPECT_EQ(TextAt(dialog, kGold + std::string("/goldGetValueTex")), "x5");
+        EXPECT_EQ(TextAt(dialog, kGoldGet), "x5");
         Click(dialog, kGold);
         Settle();
         EXPECT_FALSE(IsOpen<EnergyNotEnoughDialog>());
