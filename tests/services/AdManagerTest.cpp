@@ -31,12 +31,16 @@ protected:
         platform::ManualClock& clock = *runtime().manualClock();
         clock.SetUnixMillis(clock.UnixMillis() + seconds * 1000);
     }
-    // What a paced entry answered, when it answered at once.
+    // What a restart's interstitial answered so far; an advert still showing answers later, into the
+    // same place.
     std::optional<std::string> Restart() {
-        std::optional<std::string> answer;
-        AdManager::Instance().ShowRestartInterstitial([&](std::string_view r) { answer = std::string(r); });
-        return answer;
+        restartAnswer.reset();
+        AdManager::Instance().ShowRestartInterstitial(
+            [this](std::string_view r) { restartAnswer = std::string(r); });
+        return restartAnswer;
     }
+
+    std::optional<std::string> restartAnswer;
 };
 
 TEST_F(AdManagerTest, ARestartInterstitialWaitsForItsLevelAndItsInterval) {
