@@ -9,6 +9,7 @@
 
 #include "Autoplay.h"
 #include "StoreNotices.h"
+#include "datacenter/AppUtil.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
@@ -227,6 +228,7 @@ int RunGame(const GameAppOptions& options) {
         return 1;
     }
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
+    host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
     scope.Services().hideBlackCut = [] { BlackCutDialog::Hide(); };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "datacenter/AppUtil.h"
 #include "economy/Bag.h"
 #include "economy/EnergyMgr.h"
 #include "economy/base_const.h"
@@ -23,6 +24,9 @@ void UpdateEnergy::Awake() {
     EventMgr::On(Bag::Key_Update(PropID::Energy), this, &UpdateEnergy::OnEnergyUpdate);
     EventMgr::On(EnergyMgr::EventUpdateUnlimitedEnergyChange, this, &UpdateEnergy::OnLimitEvent);
     EventMgr::On(kUpLimitChange, this, &UpdateEnergy::OnLimitEvent);
+    _focusListener = AppUtil::OnAppFocus([this](bool focused) {
+        if (focused) _RefreshUI();
+    });
 }
 
 void UpdateEnergy::Start() {
@@ -33,6 +37,7 @@ void UpdateEnergy::OnDestroy() {
     EventMgr::Off(Bag::Key_Update(PropID::Energy), this, &UpdateEnergy::OnEnergyUpdate);
     EventMgr::Off(EnergyMgr::EventUpdateUnlimitedEnergyChange, this, &UpdateEnergy::OnLimitEvent);
     EventMgr::Off(kUpLimitChange, this, &UpdateEnergy::OnLimitEvent);
+    AppUtil::RemoveAppFocus(_focusListener);
     StopCount();
 }
 

@@ -2,7 +2,8 @@
 // The energy counter: points against the recovery limit ("3/5") with the time to the next point, or the
 // unlimited icon while energy is not counted. The countdowns run on real time and refresh the widget
 // when they reach 0, which is what moves the count on while a screen stays open. Its add button opens
-// the energy offer. Every part is optional.
+// the energy offer. It also refreshes when the app regains focus (time passed while it was away). Every
+// part is optional.
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -48,6 +49,7 @@ private:
     void StopCount();
 
     platform::Tween _count;
+    int _focusListener = 0;
 };
 
 }  // namespace quillo

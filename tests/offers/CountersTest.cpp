@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OfferFixture.h"
+#include "datacenter/AppUtil.h"
 #include "economy/EnergyMgr.h"
 #include "economy/base_const.h"
 #include "offers/PropText.h"
@@ -155,6 +156,13 @@ TEST_F(CountersTest, TheEnergyCounterMovesOnWhenItsCountdownEnds) {
     RunFor(2.2);
     EXPECT_EQ(points->text(), "5/5");
     EXPECT_FALSE(time->sceneObject().activeInHierarchy());
+    // A change made without an update event shows once the app comes back into focus.
+    DB::Bag().SetEnergy(1);
+    AppUtil::ApplicationFocus(false);
+    EXPECT_EQ(points->text(), "5/5");
+    AppUtil::ApplicationFocus(true);
+    EXPECT_EQ(points->text(), "1/5");
+    EXPECT_TRUE(time->sceneObject().activeInHierarchy());
 }
 
 TEST(PropTextTest, CountTexts) {
