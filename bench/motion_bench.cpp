@@ -76,7 +76,7 @@ struct Game {
     std::optional<BoardGesture> gesture;
 
     Game() {
-        platform::Log::SetConsole(false);
+        context.Runtime().log().SetConsole(false);
         PlayerPrefsOperator::UseStore(platform::PrefsStore::OpenInMemory());
         GameServices::Get().records = &records;
         InstallBoardPlay(context.Runtime());

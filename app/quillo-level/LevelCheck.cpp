@@ -591,11 +591,9 @@ CheckReport CheckAssets(const std::string& assetsDir) {
     options.assetsDir = assetsDir;
     GameContext context(platform::Runtime::CreateHeadless(options));
     // The tool prints every problem itself.
-    platform::Log::SetConsole(false);
+    context.Runtime().log().SetConsole(false);
     Checker checker;
-    auto report = checker.Run(assetsDir);
-    platform::Log::SetConsole(true);
-    return report;
+    return checker.Run(assetsDir);
 }
 
 }  // namespace quillo::tools

@@ -177,7 +177,8 @@ inline platform::RuntimeOptions GameDataOptions(const TempDir& data) {
 class GameFixture : public testing::Test {
 protected:
     GameFixture() {
-        platform::Log::SetConsole(false);
+        // The console switch belongs to this fixture's runtime and goes away with it.
+        context.Runtime().log().SetConsole(false);
         levels.records = &records;
 
         GameServices& services = GameServices::Get();

@@ -161,7 +161,7 @@ TEST_F(SplineTest, FollowUpHeadingDependsOnWhereTheTargetSits) {
         EXPECT_EQ(c.target->HeadingOnArrival(Last(a)->followUpHeading()), c.expected);
     }
 
-    quillo::test::LogCapture log;
+    quillo::test::LogCapture log(runtime->log());
     Last(a)->SetFollowUp(Last(a));
     EXPECT_EQ(Last(a)->followUp(), First(b)) << "a point cannot follow up to itself";
     EXPECT_EQ(log.entries.size(), 1u);

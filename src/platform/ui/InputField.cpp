@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Graphic.h"
@@ -103,7 +103,7 @@ void InputField::SetCaretPosition(int index) {
 bool InputField::InsertText(std::string_view typed) {
     if (!_focused || !interactable) return false;
     if (!utf8::IsValid(typed)) {
-        Log::Warning("text input: ignored malformed UTF-8 input");
+        runtime().log().Warning("text input: ignored malformed UTF-8 input");
         return false;
     }
     std::string clean = CleanSingleLine(typed);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -68,7 +67,7 @@ void ScrollList::SetItemFactory(ItemFactory factory) {
 void ScrollList::SetItemTemplate(std::string path) {
     SetItemFactory([path = std::move(path)](Scene& scene, SceneObject* parent) {
         SceneObject* view = scene.runtime().resources().Instantiate(path, scene, parent);
-        if (!view) Log::Error("scroll list: no item template at " + path);
+        if (!view) scene.runtime().log().Error("scroll list: no item template at " + path);
         return view;
     });
 }
@@ -247,7 +246,7 @@ ListItemView* ScrollList::TakeView() {
     SceneObject* object = _factory(scene(), contentObject);
     if (!object) {
         _factoryFailed = true;
-        Log::Error("scroll list: the item factory made no view for " + sceneObject().name());
+        runtime().log().Error("scroll list: the item factory made no view for " + sceneObject().name());
         return nullptr;
     }
     if (object->parent() != contentObject) object->SetParent(contentObject);
@@ -255,7 +254,7 @@ ListItemView* ScrollList::TakeView() {
     if (!view) view = object->GetComponentInChildren<ListItemView>(true);
     if (!view) {
         _factoryFailed = true;
-        Log::Error("scroll list: item view " + object->name() + " has no ListItemView");
+        runtime().log().Error("scroll list: item view " + object->name() + " has no ListItemView");
         scene().DestroyImmediate(object);
         return nullptr;
     }
@@ -279,7 +278,8 @@ void ScrollList::EnsureItemSize() {
     if (_itemSize.x <= 0.0f) _itemSize.x = own.x;
     if (_itemSize.y <= 0.0f) _itemSize.y = own.y;
     if (_itemSize.x <= 0.0f || _itemSize.y <= 0.0f) {
-        Log::Warning("scroll list: item view " + ViewRoot(*view).name() + " has no size; using 100 x 100");
+        runtime().log().Warning("scroll list: item view " + ViewRoot(*view).name() +
+                                " has no size; using 100 x 100");
         _itemSize = glm::max(_itemSize, glm::vec2(100.0f));
     }
     Release(*view);
@@ -451,7 +451,7 @@ void ScrollSnapper::Awake() {
 
 void ScrollSnapper::Start() {
     Bind();
-    if (!_list) Log::Error("scroll snapper: no scroll list on " + sceneObject().name());
+    if (!_list) runtime().log().Error("scroll snapper: no scroll list on " + sceneObject().name());
 }
 
 void ScrollSnapper::Bind() {
