@@ -23,14 +23,19 @@ struct First {
 struct Second {
     ~Second() {
         g_log->push_back("Second");
-        // Asking for an instance that is already gone must not touch freed memory.
-        g_log->push_back(GameContext::Current().Find<Third>() ? "Third alive" : "Third gone");
+        GameContext& context = GameContext::Current();
+        g_log->push_back(context.Find<Second>() ? "Second found" : "Second forgotten");
+        g_log->push_back(context.Find<Third>() ? "Third alive" : "Third gone");
     }
     struct Third;
 };
 
 struct Second::Third {
-    ~Third() { g_log->push_back("Third"); }
+    ~Third() {
+        g_log->push_back("Third");
+        // The instance destroyed before this one must not be handed out any more.
+        g_log->push_back(GameContext::Current().Find<Second>() ? "Second found" : "Second gone");
+    }
 };
 
 TEST(GameContext, EachContextStartsEmpty) {
@@ -54,7 +59,8 @@ TEST(GameContext, InstancesGoNewestFirstAndAreForgottenBeforeTheyGo) {
         context.Get<Second>();
     }
     g_log = nullptr;
-    EXPECT_EQ(log, (std::vector<std::string>{"Second", "Third alive", "Third", "First"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Second", "Second forgotten", "Third alive", "Third",
+                                             "Second gone", "First"}));
 }
 
 TEST(GameContext, DropDestroysOneInstance) {
