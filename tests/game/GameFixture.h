@@ -71,8 +71,8 @@ struct FakeLevelSelection : ILevelSelection {
 // A board view that records what it is asked and finds cells with the board's own formula (element
 // root at the origin).
 struct FakeLevelView : ILevelView {
-    FakeLevelView(CallLog& log, const Level& level)
-        : log(log), space(BoardSpace::ForMap(level.MapSize().x, level.MapSize().y)) {}
+    FakeLevelView(CallLog& calls, const Level& level)
+        : log(calls), space(BoardSpace::ForMap(level.MapSize().x, level.MapSize().y)) {}
     void LoadView(const GameRoots& roots) override {
         log.Add("LevelView.LoadView");
         loadedWithControlArea = roots.controlAreaRoot.Get() != nullptr;
@@ -87,7 +87,7 @@ struct FakeLevelView : ILevelView {
 };
 
 struct FakeViewBuilder : IGameViewBuilder {
-    explicit FakeViewBuilder(CallLog& log) : log(log) {}
+    explicit FakeViewBuilder(CallLog& calls) : log(calls) {}
     std::unique_ptr<ILevelView> CreateLevelView(Level& level) override {
         return std::make_unique<FakeLevelView>(log, level);
     }
