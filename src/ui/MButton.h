@@ -109,7 +109,7 @@ public:
     using Handler = ButtonHandlerList::Handler;
     using HandlerId = ButtonHandlerList::Id;
 
-    explicit MButton(Authoring<MButton> authoring = {}) {
+    explicit MButton(const Authoring<MButton>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -131,7 +131,7 @@ bool InputField::HandleKey(Key key) {
             const int from = key == Key::Backspace ? _caret - 1 : _caret;
             if (from < 0 || from >= length) return true;
             const size_t b = utf8::ByteOffset(_text, static_cast<size_t>(from));
-            const size_t e = utf8::ByteOffset(_text, static_cast<size_t>(from + 1));
+            const size_t e = utf8::ByteOffset(_text, static_cast<size_t>(from) + 1);
             std::string next = _text;
             next.erase(b, e - b);
             _caret = from;

@@ -138,7 +138,8 @@ float ScrollList::maxOffset() const {
 float ScrollList::OffsetOfIndex(int index) const {
     if (count() == 0) return 0.0f;
     index = std::clamp(index, 0, count() - 1);
-    const float start = _padStart + static_cast<float>(index / _perLine) * Pitch();
+    const int line = index / _perLine;  // whole lines before the item's
+    const float start = _padStart + static_cast<float>(line) * Pitch();
     const float along = _axis == ScrollAxis::Vertical ? _itemSize.y : _itemSize.x;
     const float offset = alignment == ScrollAlignment::Start ? start - _padStart
                                                              : start + along * 0.5f - ViewportExtent() * 0.5f;
@@ -377,6 +378,7 @@ std::vector<ListItemView*> ScrollList::VisibleViews() const {
         if (ListItemView* v = ref.Get()) views.emplace_back(index, v);
     std::sort(views.begin(), views.end());
     std::vector<ListItemView*> out;
+    out.reserve(views.size());
     for (auto& [index, v] : views)
         out.push_back(v);
     return out;
