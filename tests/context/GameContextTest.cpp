@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "util/GameContext.h"
 #include "util/Singleton.h"
@@ -81,6 +82,23 @@ TEST(GameContext, NestedContextRestoresTheOuterOne) {
     }
     EXPECT_EQ(&GameContext::Current(), &outer);
     EXPECT_EQ(Singleton<Counter>::Instance().value, 1);
+}
+
+TEST(GameContext, ItsRuntimeLogIsTheFacadesOnlyWhileItIsInstalled) {
+    platform::Logger outer;
+    const platform::LogScope scope(outer);
+    {
+        GameContext context(platform::Runtime::CreateHeadless());
+        EXPECT_EQ(platform::Log::Current(), &context.Runtime().log());
+        context.Runtime().log().SetConsole(false);  // as a fixture silences its run
+        {
+            GameContext inner(platform::Runtime::CreateHeadless());
+            EXPECT_EQ(platform::Log::Current(), &inner.Runtime().log());
+        }
+        EXPECT_EQ(platform::Log::Current(), &context.Runtime().log());
+    }
+    EXPECT_EQ(platform::Log::Current(), &outer);
+    EXPECT_TRUE(outer.Console()) << "a context's switches stay with its runtime";
 }
 
 }  // namespace
