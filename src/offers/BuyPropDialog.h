@@ -25,7 +25,7 @@ class MButton;
 
 class BuyPropDialog : public DialogBase {
 public:
-    explicit BuyPropDialog(Authoring<BuyPropDialog> authoring = {}) {
+    explicit BuyPropDialog(const Authoring<BuyPropDialog>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

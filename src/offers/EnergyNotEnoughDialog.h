@@ -13,7 +13,7 @@ public:
     // The panel's height when there is no time to wait for (the time-left row and the description go).
     static constexpr float kFullPanelHeight = 860.0f;
 
-    explicit EnergyNotEnoughDialog(Authoring<EnergyNotEnoughDialog> authoring = {}) {
+    explicit EnergyNotEnoughDialog(const Authoring<EnergyNotEnoughDialog>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -13,7 +13,7 @@ class GamePropNotEnoughDialog : public BuyPropDialog {
 public:
     static constexpr const char* kPath = "BuyProp/GamePropNotEnoughDialog";
 
-    explicit GamePropNotEnoughDialog(Authoring<GamePropNotEnoughDialog> authoring = {}) {
+    explicit GamePropNotEnoughDialog(const Authoring<GamePropNotEnoughDialog>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

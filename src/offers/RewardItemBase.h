@@ -15,7 +15,7 @@ namespace quillo {
 
 class RewardItemBase : public platform::Component {
 public:
-    explicit RewardItemBase(Authoring<RewardItemBase> authoring = {}) {
+    explicit RewardItemBase(const Authoring<RewardItemBase>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 
@@ -34,7 +34,7 @@ public:
 
 class RewardItem : public RewardItemBase {
 public:
-    explicit RewardItem(Authoring<RewardItem> authoring = {}) {
+    explicit RewardItem(const Authoring<RewardItem>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -25,12 +25,12 @@ void UpdateEnergy::Awake() {
     EventMgr::On(EnergyMgr::EventUpdateUnlimitedEnergyChange, this, &UpdateEnergy::OnLimitEvent);
     EventMgr::On(kUpLimitChange, this, &UpdateEnergy::OnLimitEvent);
     _focusListener = AppUtil::OnAppFocus([this](bool focused) {
-        if (focused) _RefreshUI();
+        if (focused) RefreshUI();
     });
 }
 
 void UpdateEnergy::Start() {
-    _RefreshUI();
+    RefreshUI();
 }
 
 void UpdateEnergy::OnDestroy() {
@@ -42,11 +42,11 @@ void UpdateEnergy::OnDestroy() {
 }
 
 void UpdateEnergy::OnEnergyUpdate(int, int) {
-    _RefreshUI();
+    RefreshUI();
 }
 
 void UpdateEnergy::OnLimitEvent() {
-    _RefreshUI();
+    RefreshUI();
 }
 
 void UpdateEnergy::OnAddClick(MButton&) {
@@ -63,7 +63,7 @@ void UpdateEnergy::ShowTime(bool shown) {
     if (platform::ui::Text* t = timeValueTex.Get()) t->sceneObject().SetActive(shown && _isShow);
 }
 
-void UpdateEnergy::_RefreshUI() {
+void UpdateEnergy::RefreshUI() {
     StopCount();
     EnergyMgr& energy = EnergyMgr::Instance();
     auto showAdd = [this](bool shown) {
@@ -115,7 +115,7 @@ void UpdateEnergy::CountDown(std::int32_t seconds, bool days) {
                  .SetLink(*this)
                  .OnComplete([this] {
                      _count = {};
-                     _RefreshUI();
+                     RefreshUI();
                  });
 }
 

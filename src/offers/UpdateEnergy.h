@@ -21,7 +21,7 @@ public:
     // The named event of a raised recovery limit (nothing in the game raises it yet).
     static constexpr const char* kUpLimitChange = "Update_EnergyAutoReplyUpLimit_Change";
 
-    explicit UpdateEnergy(Authoring<UpdateEnergy> authoring = {}) {
+    explicit UpdateEnergy(const Authoring<UpdateEnergy>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 
@@ -31,7 +31,7 @@ public:
     platform::Ref<platform::SceneObject> unlimitedEnergyIconObj;
     bool _isShow = true;  // whether this widget shows the countdown text at all
 
-    void _RefreshUI();
+    void RefreshUI();
 
 protected:
     void Awake() override;

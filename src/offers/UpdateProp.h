@@ -20,7 +20,7 @@ class UpdateProp : public platform::Component {
 public:
     static constexpr float kCountSeconds = 0.2f;
 
-    explicit UpdateProp(Authoring<UpdateProp> authoring = {}) {
+    explicit UpdateProp(const Authoring<UpdateProp>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 
@@ -47,7 +47,7 @@ private:
 
 class UpdateMoney : public UpdateProp {
 public:
-    explicit UpdateMoney(Authoring<UpdateMoney> authoring = {}) {
+    explicit UpdateMoney(const Authoring<UpdateMoney>& authoring = {}) {
         propType = PropID::Money;
         if (authoring) authoring(*this);
     }

@@ -105,10 +105,11 @@ void AdManager::ShowInterstitial(Result callback, InterPlace place) {
     ResetInterstitialLastShowTime(place);
     SendAdEvent("Ads_Interstitial", PlaceName(place));
     // The manager lives as long as the context, which outlives every answer of its provider.
-    _provider->ShowInterstitial(PlaceName(place), [this, place, callback](std::string_view result) {
-        ActionExtend::InvokeSafe(callback, result);
-        ResetInterstitialLastShowTime(place);
-    });
+    _provider->ShowInterstitial(PlaceName(place),
+                                [this, place, callback = std::move(callback)](std::string_view result) {
+                                    ActionExtend::InvokeSafe(callback, result);
+                                    ResetInterstitialLastShowTime(place);
+                                });
 }
 
 void AdManager::ResetInterstitialLastShowTime(InterPlace place) {
@@ -123,7 +124,7 @@ void AdManager::ShowRewardedVideo(Result callback, AdRewardPlace placement) {
         return;
     }
     SendAdEvent("Ads_Suc", name);
-    _provider->ShowRewardedVideo(name, [name, callback](std::string_view result) {
+    _provider->ShowRewardedVideo(name, [name, callback = std::move(callback)](std::string_view result) {
         if (result == kAdSucc) SendAdEvent("Ads_Return", name);
         ActionExtend::InvokeSafe(callback, result);
     });
