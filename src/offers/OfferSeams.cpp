@@ -9,6 +9,7 @@
 #include "offers/EnergyNotEnoughDialog.h"
 #include "offers/GamePropNotEnoughDialog.h"
 #include "offers/OfferTemplates.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "util/GameContext.h"
 
@@ -19,6 +20,7 @@ void InstallOffers(GameContext& context) {
     GameScope* scope = &GameScope::Of(context);
     GameServices& s = scope->Services();
     s.openEnergyOffer = [scope](std::function<void(bool obtained)> onClosed) {
+        platform::Log::Info("not enough energy: the energy offer opens");
         EnergyNotEnoughDialog* dialog = EnergyNotEnoughDialog::Create();
         if (!dialog) {
             if (onClosed) onClosed(false);
