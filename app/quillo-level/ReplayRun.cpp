@@ -200,6 +200,18 @@ private:
                 ConfigManager::Initialize();
                 return LoadMap(game, config, *text, _script.mapFile, true);
             }
+            case ReplayScript::Source::Shape: {
+                level = "shape " + _script.shape;
+                const std::string path = ReadLevelData::LevelMapPath(_script.shape);
+                const std::optional<std::string> text = ReadLevelData::LoadText(path);
+                if (!text) return path + ": cannot read the level map";
+                cfgLevelData config;
+                config.LevelShape = _script.shape;
+                config.RailNum = _script.railNum;
+                config.StarRating = _script.starRating;
+                ConfigManager::Initialize();
+                return LoadMap(game, config, *text, path, true);
+            }
         }
         return std::string("no level");
     }

@@ -189,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, BrokenLevelMap,
     testing::Values(
         BadMap{"not_json.json", "not valid JSON ("}, BadMap{"empty_file.json", "not valid JSON ("},
-        BadMap{"number_too_large.json", "not valid JSON (number overflow parsing '1e400')"},
+        BadMap{"number_too_large.json",
+               "not valid JSON (number overflow parsing '1e400' at line 2, column 15)"},
         BadMap{"root_is_array.json", "the file: expected an object, got an array"},
         BadMap{"missing_exit_y.json", "missing key \"ExitY\""},
         BadMap{"map_x_is_text.json", "MapX: expected an integer, got a string"},
@@ -210,8 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                "ObstaclesInMap[0].ObstacleType: 1 is not an obstacle (only 0, a stone)"},
         BadMap{"car_facing_none.json",
                "TrainsInMap[2]: a car must face Left (1), Right (2), Up (4) or Down (8)"},
-        BadMap{"board_too_large.json", "board size 100000 x 5 is outside 1..64 in each direction"},
-        BadMap{"board_empty.json", "board size 5 x 0 is outside 1..64 in each direction"},
+        BadMap{"board_too_large.json", "board size 100000 x 5 is outside 1..16 in each direction"},
+        BadMap{"board_empty.json", "board size 5 x 0 is outside 1..16 in each direction"},
+        BadMap{"board_17_wide.json", "board size 17 x 16 is outside 1..16 in each direction"},
+        BadMap{"too_deep.json",
+               "not valid JSON (nested deeper than 256 arrays and objects at line 1, column 257)"},
         BadMap{"piece_off_board.json", "TracksInMap[6]: piece at (5, 3) is off the 5 x 5 board"},
         BadMap{"car_off_board.json", "TrainsInMap[0]: car at (2, -1) is off the 5 x 5 board"},
         BadMap{"exit_off_board.json", "exit (2, 5) is off the 5 x 5 board"},
@@ -283,7 +287,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"scene_decoration_off_grid.json",
                "SceneObjects[0]: decoration at (-1, 0) is off the 12 x 16 scenery grid"},
         BadMap{"scene_two_in_one_cell.json", "SceneObjects[0] and SceneObjects[3] share cell (0, 0)"},
-        BadMap{"scene_too_large.json", "scenery size 12 x 5000 is outside 1..256 in each direction"}));
+        BadMap{"scene_too_large.json", "scenery size 12 x 5000 is outside 1..80 in each direction"},
+        BadMap{"scene_256.json", "scenery size 256 x 256 is outside 1..80 in each direction"}));
+
+// The largest board and scenery grid still load.
+TEST(LevelSizes, TheLargestBoardAndSceneryAreRead) {
+    const std::string board = R"({"MapX": 16, "MapY": 16, "ExitX": 0, "ExitY": 15, "TrainsInMap": [],
+        "ObstaclesInMap": [], "TracksInMap": [{"Position": {"x": 0, "y": 15}, "TrackType": 1,
+        "FunctionType": 0, "TunnelDirection": 8, "TrackColor": 0, "IsRailingOpen": false}]})";
+    const auto map = ReadLevelData::ParseLevelMap(board, "m");
+    EXPECT_TRUE(map) << map.error();
+    const auto scene = ReadLevelData::ParseScene(
+        R"({"MapX": 80, "MapY": 80, "mapIndex": {"x": 40, "y": 40}, "SceneObjects": []})", "s");
+    EXPECT_TRUE(scene) << scene.error();
+}
 
 }  // namespace
 }  // namespace quillo

@@ -1,6 +1,7 @@
 #include "gameplay/core/ReadLevelData.h"
 #include "gameplay/core/EnumNames.h"
 #include "res/JsonKind.h"
+#include "res/JsonRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +35,9 @@ std::string CellText(Vec2i cell) {
 }
 
 json ParseJson(std::string_view text) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {  // also a number too large for a double (out_of_range)
-        std::string what = e.what();
-        if (const size_t bracket = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && bracket != what.npos)
-            what = what.substr(bracket + 2);
-        throw BadFile{"not valid JSON (" + what + ")"};
-    }
+    auto parsed = ParseJsonText(text);
+    if (!parsed.value) throw BadFile{parsed.error};
+    return std::move(*parsed.value);
 }
 
 // Where in the file a value sits, for the messages: "TracksInMap[2].Position".
@@ -381,19 +376,33 @@ std::vector<std::string> ReadLevelData::FindSceneProblems(const SceneInfo& scene
 }
 
 LoadResult<MapInfo> ReadLevelData::ParseLevelMapRecord(std::string_view text, std::string_view file) {
-    try {
-        return LoadResult<MapInfo>::Success(ReadMap(ParseJson(text)));
-    } catch (const BadFile& bad) {
-        return LoadResult<MapInfo>::Failure(std::string(file) + ": " + bad.message);
-    }
+    std::optional<MapInfo> record;
+    std::string bad;
+    const auto error = CatchJsonErrors([&] {
+        try {
+            record = ReadMap(ParseJson(text));
+        } catch (const BadFile& failure) {
+            bad = failure.message;
+        }
+    });
+    if (error) return LoadResult<MapInfo>::Failure(std::string(file) + ": " + *error);
+    if (!record) return LoadResult<MapInfo>::Failure(std::string(file) + ": " + bad);
+    return LoadResult<MapInfo>::Success(std::move(*record));
 }
 
 LoadResult<SceneInfo> ReadLevelData::ParseSceneRecord(std::string_view text, std::string_view file) {
-    try {
-        return LoadResult<SceneInfo>::Success(ReadScene(ParseJson(text)));
-    } catch (const BadFile& bad) {
-        return LoadResult<SceneInfo>::Failure(std::string(file) + ": " + bad.message);
-    }
+    std::optional<SceneInfo> record;
+    std::string bad;
+    const auto error = CatchJsonErrors([&] {
+        try {
+            record = ReadScene(ParseJson(text));
+        } catch (const BadFile& failure) {
+            bad = failure.message;
+        }
+    });
+    if (error) return LoadResult<SceneInfo>::Failure(std::string(file) + ": " + *error);
+    if (!record) return LoadResult<SceneInfo>::Failure(std::string(file) + ": " + bad);
+    return LoadResult<SceneInfo>::Success(std::move(*record));
 }
 
 namespace {

@@ -22,9 +22,11 @@ namespace quillo {
 
 class ReadLevelData {
 public:
-    // Boards and scenery grids larger than this are refused rather than allocated.
-    static constexpr std::int32_t kMaxBoardSide = 64;
-    static constexpr std::int32_t kMaxSceneSide = 256;
+    // The largest board and scenery grid a level may have: a larger board does not fit the screen and
+    // its frame budget, and a scenery is never larger than the scenery editor's grid (80 x 80). Larger
+    // files are refused rather than allocated.
+    static constexpr std::int32_t kMaxBoardSide = 16;
+    static constexpr std::int32_t kMaxSceneSide = 80;
 
     static constexpr std::string_view kLevelMapFolder = "Config/LevelShaper";
     static constexpr std::string_view kSceneFolder = "Config/Scene";
