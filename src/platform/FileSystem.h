@@ -1,6 +1,7 @@
 #pragma once
-// File access for the game. Writes are durable: the data goes to a temporary file that is flushed and
-// synced, then renamed over the old one, so a crash leaves either the old or the new content.
+// File access for the game. Writes go through WriteFileAt (FileWriter.h): durable (a temporary file,
+// synced, then renamed over the old one, so a crash leaves either the old or the new content) and never
+// through a link in place of the file.
 
 #include <cstdint>
 #include <optional>
