@@ -23,14 +23,18 @@ namespace {
     __builtin_trap();
 }
 
+// A folder of this process's own under TMPDIR, removed at exit. Kept for the whole run (never
+// destroyed), so the exit handler can still name it.
 const std::string& Folder() {
-    static const std::string folder = [] {
+    static const std::string* folder = [] {
         const char* base = getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/quillo-fuzz-prefs-XXXXXX";
         if (!mkdtemp(pattern.data())) __builtin_trap();
-        return pattern;
+        auto* kept = new std::string(pattern);
+        std::atexit([] { fs::RemoveAll(*folder); });
+        return kept;
     }();
-    return folder;
+    return *folder;
 }
 
 }  // namespace
@@ -74,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!store->SetInt("fuzz.probe", 7)) Fail("refused a write", *store);
     }
     auto again = PrefsStore::Open(path);
-    if (!again || again->GetInt("fuzz.probe") != 7) Fail("lost a write", *again);
+    if (!again) __builtin_trap();
+    if (again->GetInt("fuzz.probe") != 7) Fail("lost a write", *again);
     return 0;
 }
