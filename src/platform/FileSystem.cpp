@@ -88,6 +88,18 @@ std::vector<std::string> ListDirectory(const std::string& path) {
     return names;
 }
 
+bool IsInsidePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != path.npos || path.find('\0') != path.npos)
+        return false;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        if (path.substr(start, slash == path.npos ? path.npos : slash - start) == "..") return false;
+        if (slash == path.npos) return true;
+        start = slash + 1;
+    }
+}
+
 std::string Parent(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string{} : path.substr(0, slash);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillo::platform::fs {
@@ -22,6 +23,9 @@ bool Remove(const std::string& path);
 bool RemoveAll(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);
 std::vector<std::string> ListDirectory(const std::string& path);
+// Whether path is relative and stays inside the folder it is taken from: not empty, no leading "/", no
+// ".." part, no backslash and no NUL. Paths that come from data files are checked with it.
+bool IsInsidePath(std::string_view path);
 // The folder part of a path ("a/b/c.txt" -> "a/b"), empty when there is none.
 std::string Parent(const std::string& path);
 std::string Join(const std::string& a, const std::string& b);

@@ -43,7 +43,7 @@ std::vector<std::string> Parts(std::string_view relative) {
 }
 
 bool UsablePart(const std::string& part) {
-    return !part.empty() && part != "." && part != ".." && part.find('\0') == std::string::npos;
+    return !part.empty() && part != ".";  // ".." and the rest are refused by IsInsidePath
 }
 
 WriteOutcome Failure(const std::string& path, const std::string& why) {
@@ -58,7 +58,7 @@ WriteOutcome FailureErrno(const std::string& path) {
 
 WriteOutcome WriteFileUnder(const std::string& root, std::string_view relative, std::string_view bytes) {
     const std::string target = fs::Join(root, std::string(relative));
-    if (relative.empty() || relative.front() == '/') return Failure(target, "not a path below its folder");
+    if (!fs::IsInsidePath(relative)) return Failure(target, "not a path below its folder");
     const std::vector<std::string> parts = Parts(relative);
     for (const auto& part : parts)
         if (!UsablePart(part)) return Failure(target, "not a path below its folder");

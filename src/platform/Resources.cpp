@@ -14,21 +14,6 @@
 
 namespace quillo::platform {
 namespace {
-// Resource paths come from data files; they must stay inside their folder.
-bool IsSafeRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t slash = path.find('/', start);
-        const std::string_view part =
-            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 bool HasExtension(std::string_view path) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
@@ -59,7 +44,7 @@ SceneObject* Resources::Instantiate(std::string_view path, Scene& scene, SceneOb
 }
 
 std::optional<std::string> Resources::ResolveBuiltin(std::string_view path) const {
-    if (!IsSafeRelativePath(path)) return std::nullopt;
+    if (!fs::IsInsidePath(path)) return std::nullopt;  // resource paths come from data files
     const std::string base = fs::Join(_assetsDir, std::string(path));
     if (HasExtension(path) && fs::Exists(base) && !fs::IsDirectory(base)) return base;
     for (const char* ext : {".json", ".txt"}) {
@@ -83,7 +68,7 @@ bool Resources::HasBuiltinText(std::string_view path) const {
 std::optional<std::string> Resources::PersistentPath(std::string_view file) const {
     std::string path = fs::Join(_dataDir, _appVersion);
     if (file.empty()) return path;
-    if (!IsSafeRelativePath(file) || file.find('\0') != std::string_view::npos) {
+    if (!fs::IsInsidePath(file)) {
         Log::Warning("unsafe local path refused: " + std::string(file));
         return std::nullopt;
     }

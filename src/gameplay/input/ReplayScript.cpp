@@ -40,19 +40,6 @@ Vec2i ReadCell(const json& value, const std::string& where) {
             ReadInt(value[1], where + "[1]", std::numeric_limits<std::int32_t>::min())};
 }
 
-// A relative path that stays inside its folder: no leading "/", no ".." part, no "\\" and no NUL.
-bool IsMapPathInside(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != path.npos || path.find('\0') != path.npos)
-        return false;
-    size_t start = 0;
-    while (true) {
-        const size_t slash = path.find('/', start);
-        if (path.substr(start, slash == path.npos ? path.npos : slash - start) == "..") return false;
-        if (slash == path.npos) return true;
-        start = slash + 1;
-    }
-}
-
 void OnlyKeys(const json& object, const std::set<std::string>& allowed, const std::string& where) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!allowed.count(it.key())) Fail(where + ": unknown key \"" + it.key() + "\"");
@@ -114,7 +101,7 @@ ReplayScript Read(const json& root, const std::string& folder) {
         if (!map.is_string() || map.get<std::string>().empty())
             Fail(quoted + (isShape ? " must be a level shape" : " must be a file name"));
         // A script names a map beside it or below it (or a shipped one), never elsewhere on the machine.
-        if (!IsMapPathInside(map.get<std::string>()))
+        if (!platform::fs::IsInsidePath(map.get<std::string>()))
             Fail(quoted + " must be a path inside the " + (isShape ? "level maps" : "script's") +
                  " folder, without \"..\" or a leading \"/\"");
         if (isShape) {
