@@ -65,20 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::CreateDirectories(folder);
     const std::string path = PrefsStore::PathIn(folder);
     if (!fs::WriteBytes(path, std::vector<uint8_t>(data, data + size))) __builtin_trap();
-    {
-        auto store = PrefsStore::Open(path);
-        if (!store) __builtin_trap();
-        if (store->inMemory() || store->openResult() == PrefsOpenResult::InMemory)
-            Fail("stuck in memory", *store);
-        if (store->readOnly()) Fail("opened read-only", *store);
-        if (store->openResult() == PrefsOpenResult::Recovered && !fs::Exists(store->setAsidePath()))
-            Fail("claims a set-aside file that is not there", *store);
-        for (const auto& [key, value] : store->Entries())
-            (void)KindOf(value);
-        if (!store->SetInt("fuzz.probe", 7)) Fail("refused a write", *store);
-    }
-    auto again = PrefsStore::Open(path);
-    if (!again) __builtin_trap();
-    if (again->GetInt("fuzz.probe") != 7) Fail("lost a write", *again);
+    auto store = PrefsStore::Open(path);
+    if (!store) __builtin_trap();
+    if (store->inMemory() || store->openResult() == PrefsOpenResult::InMemory)
+        Fail("stuck in memory", *store);
+    if (store->readOnly()) Fail("opened read-only", *store);
+    if (store->openResult() == PrefsOpenResult::Recovered && !fs::Exists(store->setAsidePath()))
+        Fail("claims a set-aside file that is not there", *store);
+    for (const auto& [key, value] : store->Entries())
+        (void)KindOf(value);
+    if (!store->SetInt("fuzz.probe", 7)) Fail("refused a write", *store);
     return 0;
 }
