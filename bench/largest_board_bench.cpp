@@ -21,6 +21,8 @@
 #include "gameplay/core/StoredGameRecords.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
@@ -117,6 +119,21 @@ struct Game {
     platform::UIRenderer uiRenderer;
 };
 
+size_t CountObjects(const platform::SceneObject& object) {
+    size_t count = 1;
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        count += CountObjects(*object.Child(i));
+    return count;
+}
+
+// Every object in the scene: shows that the board and scenery tiles were really built.
+size_t CountObjects(platform::Scene& scene) {
+    size_t count = 0;
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        count += CountObjects(*scene.Root(i));
+    return count;
+}
+
 void Report(benchmark::State& state, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) return;
@@ -139,8 +156,12 @@ void BM_LoadLargestLevel(benchmark::State& state) {
         }
         state.SetIterationTime(Seconds(t0));
         ms.push_back(Seconds(t0) * 1000.0);
+        state.PauseTiming();
+        game.context.Runtime().Step();  // the previous level's objects go at the end of a frame
+        state.ResumeTiming();
     }
     Report(state, std::move(ms));
+    state.counters["scene_objects"] = static_cast<double>(CountObjects(game.context.Runtime().scene()));
 }
 BENCHMARK(BM_LoadLargestLevel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -162,6 +183,7 @@ void BM_FrameLargestLevel(benchmark::State& state) {
         ms.push_back(Seconds(t0) * 1000.0);
     }
     Report(state, std::move(ms));
+    state.counters["scene_objects"] = static_cast<double>(CountObjects(game.context.Runtime().scene()));
 }
 BENCHMARK(BM_FrameLargestLevel)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
