@@ -269,8 +269,10 @@ int RunGame(const GameAppOptions& options) {
                 host.RequestQuit();
                 break;
             case HostKey::F12:
+                // Below the data folder the player chose, no folder on the way may be a link.
                 host.SaveScreenshot(
-                    runtime.resources().PersistentPath("screenshots/quillo-" + TimeStampText() + ".png"));
+                    runtime.resources().dataDir(),
+                    runtime.resources().appVersion() + "/screenshots/quillo-" + TimeStampText() + ".png");
                 break;
             default:
                 break;
