@@ -7,6 +7,7 @@
 
 #include "LevelCheck.h"
 #include "ReplayCommand.h"
+#include "SolveCommand.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -42,10 +43,12 @@ int main(int argc, char** argv) {
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::fputs(kUsage, stdout);
         std::fputs(quillo::tools::kReplayUsage, stdout);
+        std::fputs(quillo::tools::kSolveUsage, stdout);
         return 0;
     }
     if (args[0] == "replay") return quillo::tools::ReplayCommand(args);
     if (args[0] == "validate") return quillo::tools::ValidateCommand(args);
+    if (args[0] == "solve") return quillo::tools::SolveCommand(args);
     if (args[0] != "check" || args.size() > 2) {
         std::fprintf(stderr, "quillo-level: unknown command or extra arguments\n\n%s", kUsage);
         return 1;
