@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "ReplayCommand.h"
 #include "SolveCheck.h"
@@ -49,11 +50,14 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         std::fputs(quillo::tools::kReplayUsage, stdout);
         std::fputs(quillo::tools::kSolveUsage, stdout);
+        std::fputs(quillo::tools::kGenerateUsage, stdout);
         return 0;
     }
     if (args[0] == "replay") return quillo::tools::ReplayCommand(args);
     if (args[0] == "validate") return quillo::tools::ValidateCommand(args);
     if (args[0] == "solve") return quillo::tools::SolveCommand(args);
+    if (args[0] == "generate") return quillo::tools::GenerateCommand(args);
+    if (args[0] == "grade") return quillo::tools::GradeCommand(args);
     std::vector<std::string_view> rest(args.begin() + 1, args.end());
     const bool solve = std::erase(rest, std::string_view("--solve")) > 0;
     if (args[0] != "check" || rest.size() > 1) {
