@@ -234,7 +234,9 @@ int GradeCommand(const std::vector<std::string_view>& args) {
             std::vector<std::string> fresh;
             for (Mechanic m : row.mechanics)
                 if (seen.count(m) == 0) fresh.push_back(MechanicName(m));
-            if (fresh.size() != 1) {
+            // A chapter after every mechanic has been taught mixes them and may bring none.
+            const bool allTaught = static_cast<int>(seen.size()) == kMechanicCount;
+            if (fresh.size() != 1 && !(fresh.empty() && allTaught)) {
                 std::string list;
                 for (const std::string& f : fresh)
                     list += (list.empty() ? "" : ", ") + f;

@@ -20,7 +20,8 @@ inline constexpr const char* kGenerateUsage =
     "          band. --check MAP applies those rules to a map and prints the first one it breaks (exit 2).\n"
     "grade     Scores every configuration (minimum, cars, search effort, traps, winning layouts,\n"
     "          mechanics), checks that the chapters' average scores rise and that each chapter's first\n"
-    "          level introduces exactly one new mechanic; exit 2 with one line per problem.\n";
+    "          level introduces exactly one new mechanic (none, once all are taught); exit 2 with one\n"
+    "          line per problem.\n";
 
 int GenerateCommand(const std::vector<std::string_view>& args);
 int GradeCommand(const std::vector<std::string_view>& args);

@@ -293,10 +293,13 @@ Evaluation Evaluate(const MapInfo& map, std::int32_t budget, const GenerateOptio
     problem.assetsDir = options.assetsDir;
     problem.budget = budget;
     problem.starRating = {budget, budget, budget};
+    // The order of cars is taught before taps: its levels must be won without one.
+    problem.forbid.tap = options.mechanic == Mechanic::Order;
     Evaluation evaluation;
     evaluation.result = Solve(problem);
     SolveForbid forbid;
     if (ForbidFor(options.mechanic, forbid) && evaluation.result.solved) {
+        forbid.tap = forbid.tap || problem.forbid.tap;
         problem.forbid = forbid;
         problem.budget = evaluation.result.minimum;  // only a win at the minimum matters
         problem.findNextWinning = false;
