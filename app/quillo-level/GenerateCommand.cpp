@@ -2,6 +2,7 @@
 
 #include "GenerateCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -209,6 +210,18 @@ int GradeCommand(const std::vector<std::string_view>& args) {
         Row row{&config, level, chapter, Solve(*p), p->map};
         row.score = DifficultyScore(row.map, row.result);
         row.mechanics = MechanicsOf(row.map, row.result.solution);
+        // A tap counts only when the level cannot be won at its minimum without one (nor by deleting the
+        // junction and laying it again, the other way to turn it).
+        if (std::find(row.mechanics.begin(), row.mechanics.end(), Mechanic::Tap) != row.mechanics.end()) {
+            SolveProblem tapless = *p;
+            tapless.forbid.tap = true;
+            tapless.forbid.remove = true;
+            tapless.budget = row.result.minimum;
+            tapless.findNextWinning = false;
+            const SolveResult without = Solve(tapless);
+            if (without.solved && without.minimum == row.result.minimum)
+                std::erase(row.mechanics, Mechanic::Tap);
+        }
         rows.push_back(std::move(row));
         return true;
     };

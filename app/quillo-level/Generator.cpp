@@ -270,6 +270,8 @@ std::string RejectionOf(const MapInfo& map, const Evaluation& evaluation, const 
     if (evaluation.without && evaluation.without->solved && evaluation.without->minimum <= result.minimum)
         return std::string("a win at the minimum without the mechanic (") + MechanicName(options.mechanic) +
                ")";
+    if (evaluation.tapless && (!evaluation.tapless->solved || evaluation.tapless->minimum > result.minimum))
+        return "a tap wins with fewer pieces, before taps are taught";
     if (options.difficulty >= 3 && result.winning > 3) return "more than 3 winning layouts at the minimum";
     const ScoreBand band = BandOf(options.difficulty);
     if (evaluation.score < band.low || evaluation.score >= band.high) {
@@ -293,13 +295,17 @@ Evaluation Evaluate(const MapInfo& map, std::int32_t budget, const GenerateOptio
     problem.assetsDir = options.assetsDir;
     problem.budget = budget;
     problem.starRating = {budget, budget, budget};
-    // The order of cars is taught before taps: its levels must be won without one.
-    problem.forbid.tap = options.mechanic == Mechanic::Order;
     Evaluation evaluation;
     evaluation.result = Solve(problem);
+    if (options.mechanic == Mechanic::Order && evaluation.result.solved) {
+        // The order of cars is taught before taps: a tap must not win with fewer pieces.
+        SolveProblem tapless = problem;
+        tapless.forbid.tap = true;
+        tapless.findNextWinning = false;
+        evaluation.tapless = Solve(tapless);
+    }
     SolveForbid forbid;
     if (ForbidFor(options.mechanic, forbid) && evaluation.result.solved) {
-        forbid.tap = forbid.tap || problem.forbid.tap;
         problem.forbid = forbid;
         problem.budget = evaluation.result.minimum;  // only a win at the minimum matters
         problem.findNextWinning = false;
@@ -329,6 +335,7 @@ Generated Generate(const GenerateOptions& options) {
         auto troubled = [&](const Evaluation& e) -> const SolveResult* {
             if (!e.result.solved) return nullptr;
             if (e.without && e.without->solved && e.without->minimum <= e.result.minimum) return &*e.without;
+            if (e.tapless && e.tapless->solved && e.tapless->minimum > e.result.minimum) return &e.result;
             return nullptr;
         };
         auto offRoute = [&](const SolveResult& r) -> std::optional<Vec2i> {

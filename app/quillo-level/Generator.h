@@ -29,6 +29,7 @@ struct GenerateOptions {
 struct Evaluation {
     SolveResult result;
     std::optional<SolveResult> without;  // solved with the mechanic forbidden, when it can be
+    std::optional<SolveResult> tapless;  // a level teaching the order of cars, solved without taps
     double score = 0.0;
 };
 

@@ -58,18 +58,22 @@ double DifficultyScore(const MapInfo& map, const SolveResult& result) {
     if (!result.solved) return 0.0;
     const double cars = static_cast<double>(map.TrainsInMap.size());
     const double mechanics = static_cast<double>(MechanicsOf(map, result.solution).size());
-    // More pieces, cars, search and traps make a level harder; many winning layouts make it easier.
-    const double score = 1.0 * result.minimum + 3.0 * (cars - 1.0) +
+    // More pieces, cars, search and traps make a level harder; many winning layouts make it easier; a
+    // mechanic taught later is a harder idea than one taught before it.
+    int hardest = 0;
+    for (Mechanic m : MechanicsOf(map, result.solution))
+        hardest = std::max(hardest, static_cast<int>(m));
+    const double score = 1.0 * result.minimum + 2.0 * (cars - 1.0) +
                          1.0 * std::log2(1.0 + static_cast<double>(result.nodes) / 100.0) +
                          1.0 * std::min<double>(static_cast<double>(result.traps.size()), 5.0) +
-                         2.0 * (mechanics - 1.0) -
+                         1.0 * (mechanics - 1.0) + 1.5 * hardest -
                          1.0 * std::log2(static_cast<double>(std::max(result.winning, 1)));
     return std::round(score * 10.0) / 10.0;
 }
 
 ScoreBand BandOf(int difficulty) {
     const int d = std::clamp(difficulty, 1, 5);
-    return {2.0 + 4.0 * (d - 1), 12.0 + 4.0 * (d - 1)};
+    return {2.0 + 4.0 * (d - 1), 16.0 + 4.0 * (d - 1)};
 }
 
 }  // namespace quillo::tools
