@@ -5,14 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "ReplayCommand.h"
+#include "SolveCheck.h"
+#include "SolveCommand.h"
+#include "platform/FileSystem.h"
 #include "platform/Resources.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillo-level check [ASSETS_DIR]\n"
+    "usage: quillo-level check [ASSETS_DIR] [--solve]\n"
     "       quillo-level --help\n"
     "\n"
     "check  Loads every configuration table and constant file under ASSETS_DIR/Json, every level map\n"
@@ -26,6 +30,9 @@ constexpr const char* kUsage =
     "       each budget.\n"
     "       Every sprite the game names (its sprite table, the UI templates, the icons of the props the\n"
     "       tables give or sell) has a picture, <sprite>.svg or .png, whose size can be read.\n"
+    "       --solve also solves every level configuration (quillo-level solve) and reports each whose\n"
+    "       StarRating is not [budget, next winning count above the minimum (the budget when none\n"
+    "       within it), minimum], or that has no solution.\n"
     "       Prints one summary line per table, then one line per problem and one per warning (a\n"
     "       setting that works but is likely a slip, such as an offer whose advert gives nothing).\n"
     "       ASSETS_DIR defaults to the game's built-in assets folder.\n"
@@ -43,17 +50,30 @@ int main(int argc, char** argv) {
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::fputs(kUsage, stdout);
         std::fputs(quillo::tools::kReplayUsage, stdout);
+        std::fputs(quillo::tools::kSolveUsage, stdout);
+        std::fputs(quillo::tools::kGenerateUsage, stdout);
         return 0;
     }
     if (args[0] == "replay") return quillo::tools::ReplayCommand(args);
     if (args[0] == "validate") return quillo::tools::ValidateCommand(args);
-    if (args[0] != "check" || args.size() > 2) {
+    if (args[0] == "solve") return quillo::tools::SolveCommand(args);
+    if (args[0] == "generate") return quillo::tools::GenerateCommand(args);
+    if (args[0] == "grade") return quillo::tools::GradeCommand(args);
+    std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    const bool solve = std::erase(rest, std::string_view("--solve")) > 0;
+    if (args[0] != "check" || rest.size() > 1) {
         std::fprintf(stderr, "quillo-level: unknown command or extra arguments\n\n%s", kUsage);
         return 1;
     }
     const std::string assets =
-        args.size() == 2 ? std::string(args[1]) : quillo::platform::Resources::DefaultAssetsDir();
-    const auto report = quillo::tools::CheckAssets(assets);
+        rest.size() == 1 ? std::string(rest[0]) : quillo::platform::Resources::DefaultAssetsDir();
+    auto report = quillo::tools::CheckAssets(assets);
+    if (solve && quillo::platform::fs::IsDirectory(assets)) {
+        std::string summary;
+        for (std::string& line : quillo::tools::CheckThresholdsBySolving(assets, summary))
+            report.problems.push_back(std::move(line));
+        report.summary.push_back(summary);
+    }
     std::printf("checking %s\n", assets.c_str());
     for (const auto& line : report.summary)
         std::printf("  %s\n", line.c_str());

@@ -1,0 +1,50 @@
+# Solves every configuration of one level shape and checks, for each, that the minimum equals its best
+# star threshold; then replays the first one's winning actions and checks they win with three stars.
+#
+#   -DTOOL=<quillo-level> -DASSETS=<assets folder> -DSHAPE=<LevelShape> -DWORK=<scratch folder>
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(script "${WORK}/solution.json")
+execute_process(COMMAND "${TOOL}" solve --shape "${SHAPE}" "${ASSETS}" --json --script "${script}"
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "solve: exit code ${code}")
+endif()
+
+file(READ "${ASSETS}/Json/cfgLevelData.json" table)
+string(JSON rows LENGTH "${table}")
+math(EXPR last "${rows} - 1")
+string(REGEX REPLACE "\n$" "" out "${out}")
+string(REPLACE "\n" ";" results "${out}")
+set(checked 0)
+foreach(result ${results})
+  string(JSON id GET "${result}" id)
+  string(JSON min GET "${result}" min)
+  foreach(i RANGE ${last})
+    string(JSON row_id GET "${table}" ${i} Id)
+    if(row_id EQUAL id)
+      string(JSON best GET "${table}" ${i} StarRating 2)
+      if(NOT min EQUAL best)
+        message(FATAL_ERROR "configuration ${id}: the solver's minimum is ${min}, the best star threshold ${best}")
+      endif()
+      math(EXPR checked "${checked} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no configuration of ${SHAPE} was solved")
+endif()
+
+execute_process(COMMAND "${TOOL}" replay "${script}" --json --expect-win
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE_RECURSE "${WORK}")
+message("${out}${err}")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "replay of the solution: exit code ${code}")
+endif()
+string(FIND "${out}" "\"won\":true,\"stars\":3," at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the solution does not win with three stars")
+endif()
