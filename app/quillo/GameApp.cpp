@@ -25,11 +25,15 @@
 #include "platform/app/AppHost.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRoot.h"
 #include "progression/LevelManager.h"
 #include "screens/GameSceneSetup.h"
+#include "screens/GameScreens.h"
+#include "screens/StarDiscriptionBox.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
+#include "ui/UIMgr.h"
 #include "util/GameContext.h"
 
 namespace quillo {
@@ -122,39 +126,27 @@ int RunGame(const GameAppOptions& options) {
     GameScope& scope = GameScope::Of(context);
     scope.Services().hideBlackCut = [] { BlackCutDialog::Hide(); };
 
-    // The game scene with the level's board.
-    GameRoots roots = CreateGameSceneRoots(scene);
-    platform::Camera& camera = GameCamera(scene);
+    // The game screen with the level's board.
+    InstallGameScreens(context);
     GameManager& game = scope.Game();
-    const MouseTouchListening* touchArea = roots.controlAreaRoot->AddComponent<MouseTouchListening>(game);
-    game.Init(roots);
-    auto openLevel = [&](bool restart) -> bool {
-        const std::optional<std::string> error =
-            restart ? game.ResetGame(false) : game.InitGame(options.level, true, false);
-        if (error) {
-            // The level does not start; the player's data is untouched.
-            Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
-            return false;
-        }
-        if (auto* mgr = camera.sceneObject().GetComponent<CameraMgr>()) mgr->Init();
-        if (auto* fog = camera.sceneObject().GetComponent<FogMgr>()) fog->Init();
-        FrameBoard(camera, roots, *game.Level(), host.screenSize());
-        return true;
-    };
-    if (!openLevel(false)) return 1;
+    const LevelChoice choice{options.level, true};
+    if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {
+        // The level does not start; the player's data is untouched.
+        Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
+        return 1;
+    }
 
     host.onKey = [&](HostKey key) {
         switch (key) {
-            case HostKey::Space: {
-                const ActionResult r = PressStartButton(game);
-                if (!r.applied) Log::Info("start refused: " + r.why);
+            case HostKey::Space:
+                PressGameKey(GameKey::Space);
                 break;
-            }
             case HostKey::R:
-                openLevel(true);
+                PressGameKey(GameKey::R);
                 break;
             case HostKey::Escape:
-                host.RequestQuit();
+                // Off the game screen Escape leaves the game.
+                if (!PressGameKey(GameKey::Escape)) host.RequestQuit();
                 break;
             case HostKey::F12:
                 host.SaveScreenshot(
@@ -169,8 +161,19 @@ int RunGame(const GameAppOptions& options) {
         auto actions = LoadSolution(runtime, options.level);
         if (!actions) return 1;
         // The touch area's own mapping, run backwards: the mouse lands where the cell is found again.
-        Autoplay autoplay(std::move(*actions),
-                          [touchArea](Vec2i cell) { return touchArea->Screen().ScreenOf(cell); });
+        Autoplay autoplay(std::move(*actions), [&scope](Vec2i cell) {
+            const MouseTouchListening* touchArea = CurrentTouchArea(scope);
+            return touchArea ? touchArea->Screen().ScreenOf(cell) : glm::vec2(0.0f);
+        });
+        // The star explanation a tutorial's end opens stands over the board: close it as a player would.
+        autoplay.SetBlocker([]() -> std::optional<glm::vec2> {
+            UIInfo info;
+            if (!UIMgr::TryGet<StarDiscriptionBox>(info)) return std::nullopt;
+            platform::SceneObject* close = info.uiBase->sceneObject().Find("Root/Body/closeButton");
+            auto* rect = close ? close->GetComponent<platform::ui::RectTransform>() : nullptr;
+            if (!rect) return std::nullopt;
+            return rect->ScreenRect().center();
+        });
         const auto sink = [&](const Autoplay::MouseEvent& e) {
             using Kind = Autoplay::MouseEvent::Kind;
             if (e.kind == Kind::Move)

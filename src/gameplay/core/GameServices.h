@@ -135,16 +135,33 @@ struct GameServices {
     std::function<void()> hideBlackCut;         // BlackCutDialog::Hide
     std::function<void()> openStarDescription;  // the star explanation box "UI/Star/StarBox", on top
 
+    // --- offers (the offers module fills these) ---
+    // EnergyNotEnoughDialog::Create: the energy offer; onClosed(true) when the player came away with
+    // energy, onClosed(false) otherwise.
+    std::function<void(std::function<void(bool obtained)> onClosed)> openEnergyOffer;
+    // GamePropNotEnoughDialog::Create for a prop (a PropID value); false when the offer cannot be made
+    // (no price entry for the prop).
+    std::function<bool(std::int32_t propId)> openPropOffer;
+
     // --- analytics ---
     std::function<void(bool isFixed, std::int32_t level)> logLevelReset;  // LogEvent.Level_Reset
     std::function<void(bool isRestart)> logLevelGenerate;                 // LogEvent.Level_Generate
     std::function<void(bool isFixed, std::int32_t level)> logLevelStart;  // LogEvent.Level_Start
     std::function<void()> logLevelQuit;                                   // LogEvent.Level_Quit
     std::function<void()> logLevelVictory;                                // LogEvent.Level_Victory
+    std::function<void()> logGamePause;                                   // LogEvent.Level_GamePause
+    // LogEvent.Level_GamePauseClose with how the pause dialog was left: "Back", "Replay" or "Home".
+    std::function<void(std::string_view how)> logGamePauseClose;
 
     // --- advertising ---
     std::function<void()> showBanner;  // AdManager.ShowBanner
     std::function<void()> hideBanner;  // AdManager.HideBanner
+    // The paced interstitials in front of an action; the action runs in done whatever the result ("succ"
+    // when an advert was shown, "fail" otherwise). Unset: the action runs at once.
+    using AdDone = std::function<void(std::string_view result)>;
+    std::function<void(AdDone done)> showRestartInterstitial;     // AdManager.ShowRestartInterstitial
+    std::function<void(AdDone done)> showPauseInterstitial;       // AdManager.ShowPauseInterstitial
+    std::function<void(AdDone done)> showNextOrHomeInterstitial;  // AdManager.ShowNextOrHomeInterstitial
 
     // --- audio ---
     std::function<void(std::string_view clip)> playMusic;  // AudioMgr.PlayMusic
@@ -155,6 +172,16 @@ struct GameServices {
 template <class F, class... A>
 void CallHook(const F& hook, A&&... args) {
     if (hook) hook(std::forward<A>(args)...);
+}
+
+// Runs done after the interstitial of hook, or at once (with "fail") when no advert module is set.
+inline void ShowInterstitial(const std::function<void(GameServices::AdDone)>& hook,
+                             GameServices::AdDone done) {
+    if (hook) {
+        hook(std::move(done));
+    } else if (done) {
+        done("fail");
+    }
 }
 
 // Player records kept in memory only: for tools and tests that run a level without a preference store.
