@@ -124,7 +124,6 @@ int RunGame(const GameAppOptions& options) {
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
-    scope.Services().hideBlackCut = [] { BlackCutDialog::Hide(); };
 
     // The game screen with the level's board.
     InstallGameScreens(context);

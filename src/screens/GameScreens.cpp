@@ -8,6 +8,7 @@
 #include "screens/GameView.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/StarDiscriptionBox.h"
+#include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/UISeams.h"
 #include "util/GameContext.h"
@@ -18,6 +19,7 @@ void InstallGameScreens(GameContext& context) {
     GameScope& scope = GameScope::Of(context);
     EnsureScreenTemplates(context.Runtime().resources());
     GameScope* s = &scope;
+    scope.Services().hideBlackCut = [] { BlackCutDialog::Hide(); };
     scope.Services().openStarDescription = [s] { StarDiscriptionBox::CreateOncePerProcess(s->Constants()); };
     UIAudio::SetPlayer([s](std::string_view key) { CallHook(s->Services().playSound, key); });
 }
