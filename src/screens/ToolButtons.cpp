@@ -32,6 +32,8 @@ void ToolButtonBase::Awake() {
         b->AddClick(MButton::Handler::Member(this, &ToolButtonBase::OnButtonClick));
     _eventSubscriber.Subscribe<GameStatueChangeEvent>([this](GameStatueChangeEvent&) { UpdateSelected(); });
     _eventSubscriber.Subscribe<GameGuidanceEvent>([this](GameGuidanceEvent&) { UpdateHighlight(); });
+    // A victory sets the mode without a mode event: every mark goes out.
+    _eventSubscriber.Subscribe<GameWinEvent>([this](GameWinEvent&) { UpdateSelected(); });
     if (platform::SceneObject* h = _highlight.Get()) h->SetActive(false);
 }
 
