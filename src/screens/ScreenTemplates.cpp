@@ -279,12 +279,12 @@ SceneObject* BuildPauseDialog(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "PauseDialog")->sceneObject();
     AddImage(self, palette::kMask);
     SceneObject* panel = nullptr;
-    SceneObject* body = AddDialogPanel(scene, self, {820.0f, 940.0f}, "Paused", &panel);
+    SceneObject* body = AddDialogPanel(scene, self, {820.0f, 820.0f}, "Paused", &panel);
     MButton* resume =
-        AddIconButton(scene, body, "continueButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, 150.0f},
+        AddIconButton(scene, body, "continueButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, 110.0f},
                       palette::kYes, palette::kYesShade, hud::kPlay, "Continue");
     MButton* restart =
-        AddIconButton(scene, body, "restartButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, -40.0f},
+        AddIconButton(scene, body, "restartButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, -60.0f},
                       palette::kHeader, palette::kHeaderEdge, hud::kRestart, "Restart");
     MButton* home = AddIconButton(scene, body, "homeButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, -230.0f},
                                   palette::kNo, palette::kNoShade, hud::kHome, "Home");

@@ -41,6 +41,7 @@
 #include "ui/MButton.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
+#include "ui/UIKit.h"
 #include "ui/UIMgr.h"
 #include "util/GameContext.h"
 
