@@ -1,9 +1,13 @@
 // quillo-data: looks into the game's preference store, or empties it.
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -33,6 +37,8 @@ void PrintUsage(std::ostream& out) {
            "              {\"KEY\": {\"kind\": \"int\" | \"float\" | \"text\", \"value\": ...}, ...}\n"
            "  get KEY     print the entry of one key as {\"kind\": ..., \"value\": ...}\n"
            "  wipe --yes  delete every stored key (the game then starts as on a fresh install)\n"
+           "  set KEY int|float|text VALUE\n"
+           "              store one value under KEY (replacing what was there), e.g. to set up a test\n"
            "\n"
            "Options:\n"
            "  --data-dir DIR  the game's data folder; the store is DIR/"
@@ -44,7 +50,9 @@ void PrintUsage(std::ostream& out) {
            "  -h, --help      show this text\n"
            "\n"
            "dump and get open the store read-only and change nothing on disk; they can run while the\n"
-           "game is running. Exit status: 0 done, 1 no store, a damaged store or no such key, 2 usage.\n";
+           "game is running. Exit status: 0 done, 1 no store, a damaged store, no such key or a failed "
+           "write,\n"
+           "2 usage (a value that does not fit its kind included).\n";
 }
 
 nlohmann::ordered_json Entry(const PrefValue& value) {
@@ -117,6 +125,60 @@ int Wipe(const std::string& path, bool confirmed) {
     return kOk;
 }
 
+// The value text as the kind says: a whole number in the 32-bit range, a finite number that a 32-bit
+// float holds, or any text.
+std::optional<PrefValue> ParseValue(const std::string& kind, const std::string& text, std::string& why) {
+    if (kind == "text") return PrefValue(text);
+    if (text.empty() || text.front() == ' ') {
+        why = "no number";
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    if (kind == "int") {
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        if (*end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+            why = "not a whole number from " + std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX);
+            return std::nullopt;
+        }
+        return PrefValue(static_cast<int32_t>(value));
+    }
+    if (kind == "float") {
+        const float value = std::strtof(text.c_str(), &end);
+        if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+            why = "not a finite number in the range of a float";
+            return std::nullopt;
+        }
+        return PrefValue(value);
+    }
+    why = "the kind is int, float or text, not " + kind;
+    return std::nullopt;
+}
+
+int Set(const std::string& path, const std::string& key, const std::string& kind, const std::string& text) {
+    std::string why;
+    const std::optional<PrefValue> value = ParseValue(kind, text, why);
+    if (!value) {
+        std::cerr << "quillo-data: " << kind << " value \"" << text << "\": " << why << "\n";
+        return kUsage;
+    }
+    if (key.empty()) {
+        std::cerr << "quillo-data: the key is empty\n";
+        return kUsage;
+    }
+    auto store = PrefsStore::Open(path);
+    if (store->inMemory()) {
+        std::cerr << "quillo-data: cannot open " << path << " for writing\n";
+        return kFailed;
+    }
+    if (!store->Set(key, *value) || !store->Flush()) {
+        std::cerr << "quillo-data: the write of " << key << " to " << path << " did not complete\n";
+        return kFailed;
+    }
+    std::cout << "set " << key << " in " << path << "\n";
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,13 +186,20 @@ int main(int argc, char** argv) {
     bool dataDirGiven = false;
     bool yes = false;
     std::vector<std::string> words;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
+        // A negative number is a value, not an option; after "--" everything is a word.
+        const bool word = optionsEnded || arg.size() < 2 || arg[0] != '-' ||
+                          (arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.';
+        if (word) {
+            words.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
             PrintUsage(std::cout);
             return kOk;
-        }
-        if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
+        } else if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
             if (arg == "--data-dir") {
                 if (++i == argc) {
                     std::cerr << "quillo-data: --data-dir needs a folder\n";
@@ -143,12 +212,10 @@ int main(int argc, char** argv) {
             dataDirGiven = true;
         } else if (arg == "--yes") {
             yes = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
+        } else {
             std::cerr << "quillo-data: unknown option " << arg << "\n\n";
             PrintUsage(std::cerr);
             return kUsage;
-        } else {
-            words.push_back(arg);
         }
     }
     if (!dataDirGiven) dataDir = quillo::platform::Resources::DefaultDataDir();
@@ -164,8 +231,8 @@ int main(int argc, char** argv) {
     });
 
     const std::string command = words.empty() ? "" : words[0];
-    const size_t expected = command == "get" ? 2 : 1;
-    if (command == "dump" || command == "get" || command == "wipe") {
+    const size_t expected = command == "get" ? 2 : command == "set" ? 4 : 1;
+    if (command == "dump" || command == "get" || command == "wipe" || command == "set") {
         if (words.size() != expected || (yes && command != "wipe")) {
             std::cerr << "quillo-data: wrong arguments for " << command << "\n\n";
             PrintUsage(std::cerr);
@@ -173,6 +240,7 @@ int main(int argc, char** argv) {
         }
         if (command == "dump") return Dump(path);
         if (command == "get") return Get(path, words[1]);
+        if (command == "set") return Set(path, words[1], words[2], words[3]);
         return Wipe(path, yes);
     }
     if (command.empty()) {

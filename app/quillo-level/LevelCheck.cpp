@@ -1,5 +1,7 @@
 #include "LevelCheck.h"
 
+#include "LanguageCheck.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -536,6 +538,7 @@ CheckReport CheckAssets(const std::string& assetsDir) {
     platform::Log::SetConsole(false);
     Checker checker;
     auto report = checker.Run(assetsDir);
+    if (platform::fs::IsDirectory(assetsDir)) CheckLanguageTables(assetsDir, report);
     platform::Log::SetConsole(true);
     return report;
 }

@@ -1,11 +1,15 @@
 #include "GameApp.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "Autoplay.h"
 #include "datacenter/DataManager.h"
+#include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
 #include "economy/DB.h"
 #include "gameplay/core/BoardSpace.h"
@@ -20,6 +24,9 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "l10n/LanguageManager.h"
+#include "net/UpdateRun.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/app/AppHost.h"
@@ -31,10 +38,12 @@
 #include "screens/GameSceneSetup.h"
 #include "screens/GameScreens.h"
 #include "screens/StarDiscriptionBox.h"
+#include "script/ScriptPlayer.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/UIMgr.h"
 #include "util/GameContext.h"
+#include "util/GameRandom.h"
 
 namespace quillo {
 namespace {
@@ -80,21 +89,73 @@ std::optional<std::vector<PlayerAction>> LoadSolution(platform::Runtime& runtime
     return result.script->actions;
 }
 
+// How long start-up waits for the remote configuration update before it goes on.
+constexpr double kUpdateWaitSeconds = 3.0;
+
+// Starts the update and waits for it at most kUpdateWaitSeconds of real time; it goes on in the
+// background after that, and what it delivers counts from the next start.
+std::unique_ptr<UpdateVersion> StartUpdate(const GameAppOptions& options, platform::Runtime& runtime) {
+    UpdateSettings settings;
+    settings.base = options.updateBase.value_or(PlayerPrefsOperator::GetString("update-base"));
+    settings.caFile = options.updateCa.value_or(PlayerPrefsOperator::GetString("update-ca"));
+    settings.pubkeyFile = options.updatePubkey.value_or(PlayerPrefsOperator::GetString("update-pubkey"));
+    UseUpdateSettings(settings);
+    auto update = std::make_unique<UpdateVersion>();
+    platform::RealClock realClock;
+    const UpdateWait wait = RunUpdate(*update, realClock, kUpdateWaitSeconds, [&] {
+        runtime.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", wait.seconds);
+    if (wait.finished)
+        Log::Info(std::string("start-up: the update ended after ") + seconds + " s; loading");
+    else
+        Log::Info(std::string("start-up: loading after ") + seconds +
+                  " s; the update goes on in the background");
+    return update;
+}
+
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
-    // Autoplay and screenshots run on the fixed 1/60 s step, so they give the same run every time; the
-    // wall clock still starts at the real time so the player's dates stay right.
-    const bool fixedStep = options.autoplay || !options.screenshot.empty();
+    // A bad script is reported before anything starts.
+    std::vector<ScriptStep> scriptSteps;
+    const bool scripted = !options.script.empty();
+    if (scripted) {
+        const std::optional<std::string> text = platform::fs::ReadText(options.script);
+        if (!text) {
+            std::fprintf(stderr, "script: cannot read %s\n", options.script.c_str());
+            return 2;
+        }
+        ScriptParseResult parsed = ParseScript(*text);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "script:%d: %s\n", parsed.errorLine, parsed.error.c_str());
+            return 2;
+        }
+        scriptSteps = std::move(parsed.steps);
+    }
+
+    // Autoplay, screenshots and scripts run on the fixed 1/60 s step, so they give the same run every
+    // time; the wall clock starts at the real time (or the one given) so the player's dates stay right,
+    // and moves on with the frames.
+    const bool fixedStep = options.autoplay || !options.screenshot.empty() || scripted;
     platform::RuntimeOptions runtimeOptions;
     if (options.dataDir) runtimeOptions.dataDir = *options.dataDir;
     std::unique_ptr<platform::Clock> clock;
     if (fixedStep)
-        clock = std::make_unique<platform::ManualClock>(platform::RealClock().UnixMillis());
+        clock = std::make_unique<platform::ManualClock>(
+            options.clockUnixMillis.value_or(platform::RealClock().UnixMillis()));
     else
         clock = std::make_unique<platform::RealClock>();
     GameContext context(std::make_unique<platform::Runtime>(std::move(clock), runtimeOptions));
     platform::Runtime& runtime = context.Runtime();
+    if (options.seed) context.Get<GameRandom>().Seed(*options.seed);
+    // The advert seam reads these from the context.
+    if (options.ads) context.Get<AdOverrides>() = *options.ads;
+
+    // The remote configuration first, so that what it delivers is read by everything below.
+    const std::unique_ptr<UpdateVersion> update = StartUpdate(options, runtime);
 
     // Tables, then the player's data.
     if (!ConfigManager::Initialize()) {
@@ -103,6 +164,8 @@ int RunGame(const GameAppOptions& options) {
     }
     DB::Init();
     DataManager::I().LoadData();
+    // The player's language (stored, else the system's, else the default), logged once.
+    LanguageManager::Instance();
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
@@ -115,7 +178,7 @@ int RunGame(const GameAppOptions& options) {
     platform::AppHostOptions hostOptions;
     hostOptions.width = options.width;
     hostOptions.height = options.height;
-    hostOptions.offscreen = !options.screenshot.empty() && !HasDisplay();
+    hostOptions.offscreen = (!options.screenshot.empty() || scripted) && !HasDisplay();
     platform::AppHost host(runtime, hostOptions);
     if (!host.Open()) {
         Log::Error("quillo: no window could be opened (set SDL_VIDEODRIVER=offscreen or use --screenshot)");
@@ -155,6 +218,15 @@ int RunGame(const GameAppOptions& options) {
                 break;
         }
     };
+
+    if (scripted) {
+        ScriptPlayer player(std::move(scriptSteps), host, runtime, game);
+        const bool passed = player.Run();
+        DataManager::OnApplicationPause(true);  // a checkpoint of the store, so a dump afterwards sees it all
+        if (passed) return 0;
+        std::fprintf(stderr, "script:%d: %s\n", player.failure()->line, player.failure()->why.c_str());
+        return 3;
+    }
 
     if (options.autoplay) {
         auto actions = LoadSolution(runtime, options.level);

@@ -2,20 +2,32 @@
 // The game program: the context on the real (or, for autoplay and screenshots, a fixed-step) clock, the
 // player's data and tables loaded, the game scene with its board, and the window's keys.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "util/AdOverrides.h"
+
 namespace quillo {
 
 struct GameAppOptions {
-    int level = 1;           // fixed level to open
-    bool autoplay = false;   // play the level's reference solution with mouse events
-    std::string screenshot;  // write a PNG after `frames` frames, then exit
-    int frames = -1;         // frames to run (-1: until closed)
+    int level = 1;                           // fixed level to open
+    bool autoplay = false;                   // play the level's reference solution with mouse events
+    std::string screenshot;                  // write a PNG after `frames` frames, then exit
+    int frames = -1;                         // frames to run (-1: until closed)
+    std::string script;                      // play this player script, then exit (0 passed, 3 a step failed)
+    std::optional<int64_t> clockUnixMillis;  // the wall clock at the start (it runs on with the frames)
+    std::optional<uint32_t> seed;            // seed of every random draw
+    std::optional<AdOverrides> ads;          // how the stand-in adverts answer
     std::optional<std::string> dataDir;
     int width = 540;
     int height = 960;
+    // The remote configuration update; each falls back to the stored setting of the same name
+    // ("update-base", "update-ca", "update-pubkey"). An empty base address turns the update off.
+    std::optional<std::string> updateBase;
+    std::optional<std::string> updateCa;
+    std::optional<std::string> updatePubkey;
 };
 
 // Runs the game; returns the process exit code.

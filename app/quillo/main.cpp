@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "GameApp.h"
+#include "script/ClockText.h"
 
 namespace {
 
@@ -19,6 +21,21 @@ void PrintHelp() {
         "  --frames N         run N frames, then exit (with --screenshot: the frames before the picture)\n"
         "  --size WxH         window size in pixels (default 540x960)\n"
         "  --data-dir DIR     keep the player's data (save store and local files) in DIR\n"
+        "  --update-base URL  fetch the remote configuration update from URL (https; empty: off)\n"
+        "  --update-ca FILE   trust this CA certificate (PEM) for the update, beside the system's\n"
+        "  --update-pubkey FILE  require the update's manifest to be signed by this Ed25519 key (PEM)\n"
+        "  --script FILE      play the player script FILE on the fixed 1/60 s step (offscreen when there is\n"
+        "                     no display); exit 0 when every step passed, 3 when one failed (with\n"
+        "                     script:LINE: why on standard error), 2 for a bad script. One step a line,\n"
+        "                     after a first frame: wait S, wait-for PATH [S], click PATH, click-at X Y,\n"
+        "                     drag-cells X,Y X,Y..., tap-cell X,Y, key NAME, solve, expect PATH\n"
+        "                     visible|hidden, expect-text PATH TEXT, expect-scene NAME, shot FILE,\n"
+        "                     dump-ui FILE; PATH is the end of an object's path of names (GameView/_go)\n"
+        "  --clock yyyyMMddHHmmss  with --script, --autoplay or --screenshot: the local wall-clock time at\n"
+        "                     the start; it moves on with the frames\n"
+        "  --seed N           seed every random draw with N\n"
+        "  --ads SPEC         how the stand-in adverts answer: "
+        "rewarded=succ|fail|none,interstitial=show|none\n"
         "  --help             this text\n"
         "keys: Space presses the start button, R the restart button while it is shown, Escape the pause\n"
         "      button (a second Escape continues; on the main screen Escape quits), F12 saves a screenshot\n"
@@ -33,10 +50,19 @@ bool ParseInt(const char* text, int& out) {
     return true;
 }
 
+bool ParseSeed(const char* text, uint32_t& out) {
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (!end || *end != '\0' || *text < '0' || *text > '9' || value > 0xFFFFFFFFull) return false;
+    out = static_cast<uint32_t>(value);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     quillo::GameAppOptions options;
+    uint32_t seed = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -58,10 +84,46 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--data-dir" && hasValue) {
             options.dataDir = argv[++i];
+        } else if (arg == "--update-base" && hasValue) {
+            options.updateBase = argv[++i];
+        } else if (arg == "--update-ca" && hasValue) {
+            options.updateCa = argv[++i];
+        } else if (arg == "--update-pubkey" && hasValue) {
+            options.updatePubkey = argv[++i];
+        } else if (arg == "--script" && hasValue && *argv[i + 1]) {
+            options.script = argv[++i];
+        } else if (arg == "--clock" && hasValue &&
+                   (options.clockUnixMillis = quillo::ParseClockText(argv[i + 1]))) {
+            ++i;
+        } else if (arg == "--seed" && hasValue && ParseSeed(argv[i + 1], seed)) {
+            options.seed = seed;
+            ++i;
+        } else if (arg == "--ads" && hasValue) {
+            std::string why;
+            options.ads = quillo::ParseAdOverrides(argv[i + 1], &why);
+            if (!options.ads) {
+                std::fprintf(stderr, "quillo: --ads %s: %s (see --help)\n", argv[i + 1], why.c_str());
+                return 2;
+            }
+            ++i;
         } else {
             std::fprintf(stderr, "quillo: bad or incomplete argument: %s (see --help)\n", arg.c_str());
             return 2;
         }
+    }
+    const int modes =
+        (options.autoplay ? 1 : 0) + (options.screenshot.empty() ? 0 : 1) + (options.script.empty() ? 0 : 1);
+    if (!options.script.empty() && modes > 1) {
+        std::fputs("quillo: --script plays on its own, without --autoplay or --screenshot\n", stderr);
+        return 2;
+    }
+    if (!options.script.empty() && options.frames >= 0) {
+        std::fputs("quillo: --script sets its own frames; --frames does not go with it\n", stderr);
+        return 2;
+    }
+    if (options.clockUnixMillis && modes == 0) {
+        std::fputs("quillo: --clock needs --script, --autoplay or --screenshot (a fixed-step run)\n", stderr);
+        return 2;
     }
     return quillo::RunGame(options);
 }

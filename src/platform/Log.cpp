@@ -2,9 +2,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <mutex>
+
 namespace quillo::platform {
 namespace {
 struct LogState {
+    // Worker threads (file writes of the update) log too; the sink is called under this lock, and it
+    // may log again.
+    std::recursive_mutex mutex;
     bool enabled = true;
     bool console = true;
     Log::Sink sink;
@@ -33,6 +38,7 @@ const char* LogTypeName(LogType type) {
 
 void Log::Write(LogType type, std::string_view message) {
     auto& state = State();
+    std::lock_guard lock(state.mutex);
     if (state.sink) state.sink(type, message);
     if (!state.console) return;
     switch (type) {
@@ -64,6 +70,7 @@ bool Log::Enabled() {
     return State().enabled;
 }
 Log::Sink Log::SetSink(Sink sink) {
+    std::lock_guard lock(State().mutex);
     Sink previous = std::move(State().sink);
     State().sink = std::move(sink);
     return previous;

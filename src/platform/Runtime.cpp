@@ -1,5 +1,6 @@
 #include "platform/Runtime.h"
 
+#include "platform/net/HttpClient.h"
 #include "platform/tween/TweenManager.h"
 
 namespace quillo::platform {
@@ -20,6 +21,21 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
 Runtime::~Runtime() {
     // Components may still reach the runtime from their destroy hooks.
     _scene->Clear();
+    // Aborts what is still in transfer and joins the worker before the frame loop goes.
+    _http.reset();
+}
+
+net::HttpClient& Runtime::http() {
+    if (!_http) {
+        _http = std::make_unique<net::HttpClient>(_frameLoop);
+        if (_wakeup) _http->SetWakeup(_wakeup);
+    }
+    return *_http;
+}
+
+void Runtime::SetWakeup(std::function<void()> wakeup) {
+    _wakeup = std::move(wakeup);
+    if (_http) _http->SetWakeup(_wakeup);
 }
 
 std::unique_ptr<Runtime> Runtime::CreateHeadless(RuntimeOptions options) {

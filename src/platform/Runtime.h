@@ -2,6 +2,7 @@
 // Our engine: the clock, the scene, resources, tweens and the frame loop, bundled. The app builds one
 // on the real clock; tests and tools build one on a manual clock and step it at 1/60 s.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@
 namespace quillo::platform {
 
 class TweenManager;
+namespace net {
+class HttpClient;
+}
 
 struct RuntimeOptions {
     std::string assetsDir = Resources::DefaultAssetsDir();
@@ -42,6 +46,10 @@ public:
     TweenManager& tweens() { return *_tweens; }
     MaterialRegistry& materials() { return _materials; }
     RenderSettings& renderSettings() { return _renderSettings; }
+    // The HTTP client, created on first use; its completions run in the Late phase.
+    net::HttpClient& http();
+    // Called from any thread when work for the main thread is waiting (the window wakes its loop).
+    void SetWakeup(std::function<void()> wakeup);
     const FrameTime& time() const { return _frameLoop.time(); }
 
     // One frame. On a manual clock the clock first moves by unscaledDelta.
@@ -59,6 +67,8 @@ private:
     std::unique_ptr<TweenManager> _tweens;
     MaterialRegistry _materials;
     RenderSettings _renderSettings;
+    std::function<void()> _wakeup;
+    std::unique_ptr<net::HttpClient> _http;  // after the frame loop: it removes its step when it goes
 };
 
 }  // namespace quillo::platform

@@ -14,7 +14,7 @@ class GameView;
 
 class GameMgr : public platform::Component {
 public:
-    static constexpr const char* kGameViewPath = "Main Canvas/MainRootUI/GameScene";
+    static constexpr const char* kGameViewPath = "Main Canvas/MainRootUI/GameScene/GameView";
 
     static GameMgr* I();
     GameView* gameView() const { return _gameView.Get(); }

@@ -112,8 +112,11 @@ ToolParts AddTool(Scene& scene, SceneObject* band, std::string name, float x, st
     return parts;
 }
 
+// The screen "GameScene" (its manager) with the HUD "GameView" filling it. The bands lie along the top
+// and bottom edges; the HUD's elements are the view's own children, anchored to the same edges.
 SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
-    SceneObject& self = AddFill(scene, parent, "GameScene")->sceneObject();
+    SceneObject& screen = AddFill(scene, parent, "GameScene")->sceneObject();
+    SceneObject& self = AddFill(scene, &screen, "GameView")->sceneObject();
 
     // --- the top band: pause, level label, energy, star bar ---
     SceneObject& top = AddRect(scene, &self, "TopBand", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
@@ -124,16 +127,16 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         AddRect(scene, &top, "Edge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 10.0f}, {0.0f, 0.0f})
             ->sceneObject(),
         palette::kFrame, false);
-    MButton* pause = AddIconButton(scene, &top, "_pauseButton", {0.0f, 1.0f}, {150.0f, 150.0f},
+    MButton* pause = AddIconButton(scene, &self, "_pauseButton", {0.0f, 1.0f}, {150.0f, 150.0f},
                                    {110.0f, -105.0f}, palette::kHeader, palette::kHeaderEdge, hud::kPause);
     Text* levelInfo =
-        AddLabel(scene, &top, "_levelInfo", {460.0f, 120.0f}, {0.0f, 0.0f}, "1-1", 80, palette::kInk);
+        AddLabel(scene, &self, "_levelInfo", {460.0f, 120.0f}, {0.0f, 0.0f}, "1-1", 80, palette::kInk);
     if (auto* r = levelInfo->sceneObject().GetComponent<RectTransform>()) {
         r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         r->SetAnchoredPosition({0.0f, -100.0f});
     }
     SceneObject& energy =
-        AddAt(scene, &top, "_energyObject", {1.0f, 1.0f}, {270.0f, 110.0f}, {-175.0f, -105.0f})
+        AddAt(scene, &self, "_energyObject", {1.0f, 1.0f}, {270.0f, 110.0f}, {-175.0f, -105.0f})
             ->sceneObject();
     AddImage(energy, palette::kFrame, false);
     AddSprite(AddCentred(scene, &energy, "Icon", {96.0f, 96.0f}, {-78.0f, 0.0f})->sceneObject(),
@@ -143,7 +146,7 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
 
     constexpr float kBarLength = 600.0f;
     SceneObject& bar =
-        AddAt(scene, &top, "_starView", {0.5f, 1.0f}, {kBarLength + 120.0f, 110.0f}, {0.0f, -250.0f})
+        AddAt(scene, &self, "_starView", {0.5f, 1.0f}, {kBarLength + 120.0f, 110.0f}, {0.0f, -250.0f})
             ->sceneObject();
     AddImage(bar, {1.0f, 1.0f, 1.0f, 0.0f});  // takes the touches for the explanation
     AddImage(AddCentred(scene, &bar, "Track", {kBarLength + 12.0f, 44.0f})->sceneObject(), kBarTrack, false);
@@ -181,11 +184,11 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         palette::kFrame, false);
     const std::string trackIcon = hud::PropIcon(static_cast<std::int32_t>(PropID::Track));
     ToolParts laying =
-        AddTool(scene, &bottom, "_trackCreateButton", 135.0f, trackIcon, palette::kPaper, true, false);
+        AddTool(scene, &self, "_trackCreateButton", 135.0f, trackIcon, palette::kPaper, true, false);
     ToolParts props =
-        AddTool(scene, &bottom, "_propTrackButton", 365.0f, trackIcon, palette::kHeader, true, true);
+        AddTool(scene, &self, "_propTrackButton", 365.0f, trackIcon, palette::kHeader, true, true);
     ToolParts erase =
-        AddTool(scene, &bottom, "_deletedTrackButton", 595.0f, hud::kEraser, palette::kPaper, false, false);
+        AddTool(scene, &self, "_deletedTrackButton", 595.0f, hud::kEraser, palette::kPaper, false, false);
     auto* trackCreate = laying.root->AddComponent<TrackCreateButton>([&](TrackCreateButton& b) {
         b._selected = laying.selected;
         b._button = laying.button;
@@ -205,9 +208,9 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         b._highlight = erase.glow;
     });
 
-    MButton* go = AddIconButton(scene, &bottom, "_go", {1.0f, 0.0f}, {330.0f, 190.0f}, {-205.0f, 180.0f},
+    MButton* go = AddIconButton(scene, &self, "_go", {1.0f, 0.0f}, {330.0f, 190.0f}, {-205.0f, 180.0f},
                                 palette::kYes, palette::kYesShade, hud::kPlay, "Go");
-    MButton* restart = AddIconButton(scene, &bottom, "_restart", {1.0f, 0.0f}, {330.0f, 190.0f},
+    MButton* restart = AddIconButton(scene, &self, "_restart", {1.0f, 0.0f}, {330.0f, 190.0f},
                                      {-205.0f, 180.0f}, palette::kNo, palette::kNoShade, hud::kRestart);
     // The restart's energy cost, beside its arrow.
     if (auto* icon = restart->sceneObject().Find("Face/Icon")) {
@@ -236,8 +239,8 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         v._topBand = &top;
         v._bottomBand = &bottom;
     });
-    self.AddComponent<GameMgr>();
-    return &self;
+    screen.AddComponent<GameMgr>();
+    return &screen;
 }
 
 SceneObject* BuildGameScene3D(Scene& scene, SceneObject* parent) {

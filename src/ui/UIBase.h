@@ -2,6 +2,9 @@
 // The base of every managed UI object: a component on the object's root that the dialog stack of UIMgr
 // records. Closing a plain UI object disposes it: it leaves the stack and its scene object is destroyed.
 
+#include <string>
+#include <string_view>
+
 #include "platform/Component.h"
 
 namespace quillo {
@@ -16,6 +19,10 @@ public:
 
     bool disposed() const { return _disposed; }
 
+    // The template path the object was made from (empty when it was not made by UIMgr).
+    const std::string& resourcePath() const { return _resourcePath; }
+    void SetResourcePath(std::string_view path) { _resourcePath = path; }
+
 protected:
     // Kills the tweens that animate this object; runs before the object is destroyed.
     virtual void KillTweens();
@@ -26,6 +33,7 @@ protected:
 
 private:
     bool _disposed = false;
+    std::string _resourcePath;
 };
 
 }  // namespace quillo

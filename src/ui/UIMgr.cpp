@@ -69,6 +69,7 @@ SceneObject* UIMgr::Instantiate(std::string_view path, SceneObject* parent, bool
     // The copy is built on its own first, so its creation hooks run before it is parented and pushed.
     SceneObject* object = ResMgr::LoadRes(path);
     if (!object) return nullptr;
+    if (UIBase* ui = object->GetComponent<UIBase>()) ui->SetResourcePath(path);
     object->SetParent(parent, worldPositionStays);
     return object;
 }

@@ -18,9 +18,9 @@ protected:
     }
     // Starts the run and waits for the restart button.
     void StartAndWait() {
-        Click("BottomBand/_go");
+        Click("_go");
         RunFor(3.2);
-        ASSERT_TRUE(Visible("BottomBand/_restart"));
+        ASSERT_TRUE(Visible("_restart"));
     }
 };
 
@@ -32,21 +32,21 @@ TEST_F(EnergyJourney, PlayAndRestartEachCostOneThenTheOfferOpens) {
     ASSERT_EQ(SceneMgr::GetCurSceneName(), kGameScene);
     ASSERT_NE(game().Level(), nullptr);
     EXPECT_EQ(Energy(), 1);
-    EXPECT_TRUE(Visible("TopBand/_energyObject"));
-    EXPECT_EQ(TextOf("TopBand/_energyObject/Number"), "1");
-    EXPECT_EQ(TextOf("BottomBand/_restart/Face/Cost/_costLife"), "-1");
+    EXPECT_TRUE(Visible("_energyObject"));
+    EXPECT_EQ(TextOf("_energyObject/Number"), "1");
+    EXPECT_EQ(TextOf("_restart/Face/Cost/_costLife"), "-1");
 
     StartAndWait();
-    Click("BottomBand/_restart");
+    Click("_restart");
     EXPECT_EQ(Energy(), 0);
     EXPECT_EQ(game().ResetTime(), 1);
     EXPECT_FALSE(game().IsMoveing());  // a fresh board
     EXPECT_EQ(Count("interstitial restart"), 1);
-    EXPECT_TRUE(Visible("BottomBand/_go"));
-    EXPECT_EQ(TextOf("TopBand/_energyObject/Number"), "0");
+    EXPECT_TRUE(Visible("_go"));
+    EXPECT_EQ(TextOf("_energyObject/Number"), "0");
 
     StartAndWait();
-    Click("BottomBand/_restart");
+    Click("_restart");
     EXPECT_EQ(Count("energy offer"), 1);
     EXPECT_EQ(game().ResetTime(), 1);  // nothing restarted
     EXPECT_TRUE(game().IsMoveing());
@@ -69,7 +69,7 @@ TEST_F(EnergyJourney, BelowTheEnergyLevelPlayingIsFree) {
     PressPlay();
     EXPECT_NE(game().Level(), nullptr);
     EXPECT_EQ(Energy(), 0);
-    EXPECT_FALSE(Visible("TopBand/_energyObject"));
+    EXPECT_FALSE(Visible("_energyObject"));
 }
 
 TEST_F(EnergyJourney, ALevelThatDoesNotLoadGivesTheEnergyBackAndReturnsToTheMainScreen) {
@@ -88,7 +88,7 @@ TEST_F(EnergyJourney, PauseRestartWithExactlyTheCostLeavesNothing) {
     Seed(5, 1);
     Won(5);
     Open(5);
-    Click("TopBand/_pauseButton");
+    Click("_pauseButton");
     PauseDialog* pause = Top<PauseDialog>();
     ASSERT_NE(pause, nullptr);
     RunFor(0.5);  // the opening animation
@@ -104,7 +104,7 @@ TEST_F(EnergyJourney, PauseRestartWithoutEnergyWaitsForTheOffer) {
     Seed(5, 0);
     Won(5);
     Open(5);
-    Click("TopBand/_pauseButton");
+    Click("_pauseButton");
     RunFor(0.5);
     Click(Top<PauseDialog>()->restartButton->sceneObject());
     ASSERT_EQ(Count("energy offer"), 1);
@@ -122,7 +122,7 @@ TEST_F(EnergyJourney, AnOfferThatClosesAfterAWinRestartsNothing) {
     Seed(5, 0);
     Won(5);
     Open(5);
-    Click("TopBand/_pauseButton");
+    Click("_pauseButton");
     RunFor(0.5);
     Click(Top<PauseDialog>()->restartButton->sceneObject());
     ASSERT_TRUE(energyOfferClosed);

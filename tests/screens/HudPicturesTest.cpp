@@ -64,10 +64,10 @@ TEST_P(HudPictures, FirstLevelWithTheHand) {
     Open(1, 40);
     Draw("level1-hand");
     // The green face of the start button, the cream band behind the level label.
-    EXPECT_TRUE(Near(PixelOf(Hud("BottomBand/_go"), {0.3f, 0.25f}), uikit::palette::kYes));
+    EXPECT_TRUE(Near(PixelOf(Hud("_go"), {0.3f, 0.25f}), uikit::palette::kYes));
     EXPECT_TRUE(Near(PixelOf(Hud("TopBand"), {0.3f, 0.0f}), uikit::palette::kPaper));
     // The hand is on screen near its cell.
-    auto* hand = SceneMgr::GetCurScene()->GetComponent<GameGudiance>();
+    auto* hand = CurrentGameView()->sceneObject().GetComponent<GameGudiance>();
     ASSERT_TRUE(hand->handShown());
     const glm::vec2 cell = CellOnScreen(hand->handCell());
     EXPECT_GT(cell.y, view().BoardArea().yMin());
@@ -84,22 +84,20 @@ TEST_P(HudPictures, LevelSevenWhileLaying) {
     for (int x = level.MapSize().x - 1; x >= 0 && level.UsedTrackNumber() < 7; --x)
         if (!level.GetNodeByIndex({x, 0})) Drag({{x, 0}});
     // Past the last threshold: the bar is part-filled and the third star is lost.
-    StarView& bar = *Hud("TopBand/_starView").GetComponent<StarView>();
+    StarView& bar = *Hud("_starView").GetComponent<StarView>();
     ASSERT_GT(bar.fill(), 0.0f);
     ASSERT_LT(bar.fill(), 1.0f);
     RunFor(0.5);
     Draw("level7-laying");
-    EXPECT_TRUE(
-        Near(PixelOf(Hud("TopBand/_starView/Fill"), {-0.3f, 0.0f}), glm::vec4(1.0f, 0.78f, 0.30f, 1.0f)));
-    EXPECT_FALSE(
-        Near(PixelOf(Hud("TopBand/_starView/Fill"), {0.3f, 0.0f}), glm::vec4(1.0f, 0.78f, 0.30f, 1.0f)));
+    EXPECT_TRUE(Near(PixelOf(Hud("_starView/Fill"), {-0.3f, 0.0f}), glm::vec4(1.0f, 0.78f, 0.30f, 1.0f)));
+    EXPECT_FALSE(Near(PixelOf(Hud("_starView/Fill"), {0.3f, 0.0f}), glm::vec4(1.0f, 0.78f, 0.30f, 1.0f)));
 }
 
 TEST_P(HudPictures, ThePauseDialog) {
     Seed(5, 3);
     Won(5);
     Open(5, 30);
-    Click("TopBand/_pauseButton");
+    Click("_pauseButton");
     RunFor(0.6);
     PauseDialog* pause = Top<PauseDialog>();
     ASSERT_NE(pause, nullptr);

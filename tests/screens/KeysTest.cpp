@@ -15,7 +15,7 @@ TEST_F(Keys, SpaceStartsOnlyWhenTheStartButtonWould) {
     Drag({{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}});
     PressGameKey(GameKey::Space);
     EXPECT_TRUE(game().IsMoveing());
-    EXPECT_FALSE(Visible("BottomBand/_go"));
+    EXPECT_FALSE(Visible("_go"));
 }
 
 TEST_F(Keys, RRestartsOnlyWhileTheRestartButtonIsShownAndPaysForIt) {
@@ -39,7 +39,7 @@ TEST_F(Keys, RAfterAVictoryDoesNothing) {
     RunFor(3.2);
     game().Win();
     PressGameKey(GameKey::R);  // the victory dialog would cover it; the button ignores it anyway
-    Click("BottomBand/_restart");
+    Click("_restart");
     EXPECT_EQ(game().ResetTime(), 0);
     EXPECT_EQ(Energy(), 2);
 }

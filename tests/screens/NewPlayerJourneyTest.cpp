@@ -13,20 +13,20 @@ class NewPlayerJourney : public ScreenFixture {
 protected:
     // The clock of the hand starts with the level: no frames run after the load.
     NewPlayerJourney() { Open(1, 0); }
-    GameGudiance& hand() { return *SceneMgr::GetCurScene()->GetComponent<GameGudiance>(); }
+    GameGudiance& hand() { return *CurrentGameView()->sceneObject().GetComponent<GameGudiance>(); }
 };
 
 TEST_F(NewPlayerJourney, FirstLookShowsTheLevelTheBudgetAndAFullStarBar) {
     Step(20);
-    EXPECT_EQ(TextOf("TopBand/_levelInfo"), "1-1");
-    EXPECT_TRUE(Visible("BottomBand/_trackCreateButton/Selected"));
-    EXPECT_FALSE(Visible("BottomBand/_deletedTrackButton/Selected"));
-    EXPECT_EQ(TextOf("BottomBand/_trackCreateButton/Number"), std::to_string(game().Level()->TrackNumber()));
-    EXPECT_FALSE(Visible("BottomBand/_propTrackButton"));  // below the prop level
-    EXPECT_FALSE(Visible("TopBand/_energyObject"));        // energy is not counted yet
-    EXPECT_FLOAT_EQ(Hud("TopBand/_starView").GetComponent<StarView>()->fill(), 1.0f);
-    EXPECT_TRUE(Visible("BottomBand/_go"));
-    EXPECT_FALSE(Visible("BottomBand/_restart"));
+    EXPECT_EQ(TextOf("_levelInfo"), "1-1");
+    EXPECT_TRUE(Visible("_trackCreateButton/Selected"));
+    EXPECT_FALSE(Visible("_deletedTrackButton/Selected"));
+    EXPECT_EQ(TextOf("_trackCreateButton/Number"), std::to_string(game().Level()->TrackNumber()));
+    EXPECT_FALSE(Visible("_propTrackButton"));  // below the prop level
+    EXPECT_FALSE(Visible("_energyObject"));     // energy is not counted yet
+    EXPECT_FLOAT_EQ(Hud("_starView").GetComponent<StarView>()->fill(), 1.0f);
+    EXPECT_TRUE(Visible("_go"));
+    EXPECT_FALSE(Visible("_restart"));
 }
 
 TEST_F(NewPlayerJourney, TheHandSlidesAlongTheTutorialCellsHalfASecondACell) {
@@ -49,42 +49,42 @@ TEST_F(NewPlayerJourney, TheHandSlidesAlongTheTutorialCellsHalfASecondACell) {
 
 TEST_F(NewPlayerJourney, StartPauseAndToolsDoNothingUntilTheDragIsDone) {
     Step(20);  // the screen takes input once its cross-fade is over
-    Click("BottomBand/_go");
-    Click("TopBand/_pauseButton");
-    Click("BottomBand/_deletedTrackButton/Button");
+    Click("_go");
+    Click("_pauseButton");
+    Click("_deletedTrackButton/Button");
     view().PressGoKey();
     view().PressPauseKey();
     EXPECT_FALSE(game().IsMoveing());
     EXPECT_EQ(Top<PauseDialog>(), nullptr);
     EXPECT_EQ(game().Status(), OperatingStatus::Laying);
-    EXPECT_TRUE(Visible("BottomBand/_go"));
+    EXPECT_TRUE(Visible("_go"));
 
     Drag({{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}});
     EXPECT_FALSE(tutorial().HasGuidance());
     EXPECT_FALSE(hand().handShown());
-    EXPECT_EQ(TextOf("BottomBand/_trackCreateButton/Number"), std::to_string(game().Level()->TrackNumber()));
+    EXPECT_EQ(TextOf("_trackCreateButton/Number"), std::to_string(game().Level()->TrackNumber()));
     EXPECT_LT(game().Level()->TrackNumber(), 5);
 
-    Click("BottomBand/_go");
+    Click("_go");
     EXPECT_TRUE(game().IsMoveing());
-    EXPECT_FALSE(Visible("BottomBand/_go"));
+    EXPECT_FALSE(Visible("_go"));
 }
 
 TEST_F(NewPlayerJourney, TheRestartButtonComesThreeSecondsAfterTheStart) {
     Step(20);  // the screen takes input once its cross-fade is over
     Drag({{2, 0}, {2, 1}, {2, 2}, {2, 3}});
-    Click("BottomBand/_go");
+    Click("_go");
     RunFor(2.9);
-    EXPECT_FALSE(Visible("BottomBand/_restart"));
+    EXPECT_FALSE(Visible("_restart"));
     view().PressRestartKey();  // R does nothing while the button is hidden
     EXPECT_EQ(game().ResetTime(), 0);
     RunFor(0.2);
-    EXPECT_TRUE(Visible("BottomBand/_restart"));
+    EXPECT_TRUE(Visible("_restart"));
 }
 
 TEST_F(NewPlayerJourney, ButtonsPlayTheirSoundThroughTheAudioSeam) {
-    Step(20);                 // the screen takes input once its cross-fade is over
-    Click("BottomBand/_go");  // refused by the tutorial, but pressed all the same
+    Step(20);      // the screen takes input once its cross-fade is over
+    Click("_go");  // refused by the tutorial, but pressed all the same
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "button"), sounds.end());
 }
 

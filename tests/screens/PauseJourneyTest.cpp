@@ -14,7 +14,7 @@ protected:
         Open(5);
     }
     PauseDialog* OpenPause() {
-        Click("TopBand/_pauseButton");
+        Click("_pauseButton");
         RunFor(0.5);
         return Top<PauseDialog>();
     }

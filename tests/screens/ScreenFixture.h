@@ -126,8 +126,10 @@ protected:
         EXPECT_NE(v, nullptr);
         return *v;
     }
+    // An object of the HUD by its path below the view, or of another screen below the screen.
     SceneObject& Hud(const char* path) {
-        SceneObject* screen = SceneMgr::GetCurScene();
+        GameView* view = CurrentGameView();
+        SceneObject* screen = view ? &view->sceneObject() : SceneMgr::GetCurScene();
         SceneObject* o = screen ? screen->Find(path) : nullptr;
         EXPECT_NE(o, nullptr) << path;
         return *o;

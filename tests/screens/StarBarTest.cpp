@@ -58,7 +58,7 @@ TEST(StarBarFillTable, FullWhileEveryStarIsInReachThenEmptying) {
 
 class StarBarOnScreen : public ScreenFixture {
 protected:
-    StarView& bar() { return *Hud("TopBand/_starView").GetComponent<StarView>(); }
+    StarView& bar() { return *Hud("_starView").GetComponent<StarView>(); }
     // Lays pieces with the board's command until `used` ordinary pieces are in use.
     void UseUpTo(std::int32_t used) {
         Level& level = *game().Level();
@@ -96,7 +96,7 @@ TEST_F(StarBarOnScreen, TheSecondMarkSitsWhereTheSecondStarIsLost) {
     auto x = [&](const char* star) {
         return Hud(star).GetComponent<platform::ui::RectTransform>()->anchoredPosition().x;
     };
-    EXPECT_NEAR(x("TopBand/_starView/_star2") - x("TopBand/_starView/_star1"), 300.0f, 0.5f);
+    EXPECT_NEAR(x("_starView/_star2") - x("_starView/_star1"), 300.0f, 0.5f);
 }
 
 TEST_F(StarBarOnScreen, TheExplanationOpensOnceAfterTheTutorialOfItsLevel) {
@@ -128,13 +128,13 @@ TEST_F(StarBarOnScreen, WithoutATutorialItOpensOnLoadOncePerRunAndTheBarOpensItA
     ASSERT_FALSE(game().ResetGame(false).has_value());
     Step(2);
     EXPECT_EQ(Top<StarDiscriptionBox>(), nullptr);
-    Click("TopBand/_starView");
+    Click("_starView");
     EXPECT_NE(Top<StarDiscriptionBox>(), nullptr);
 }
 
 TEST_F(StarBarOnScreen, TheBarDoesNotExplainDuringATutorial) {
     Open(1);
-    Click("TopBand/_starView");
+    Click("_starView");
     EXPECT_EQ(Top<StarDiscriptionBox>(), nullptr);
 }
 

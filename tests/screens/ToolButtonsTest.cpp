@@ -20,7 +20,7 @@ protected:
                     --n;
         ASSERT_EQ(n, 0) << "the board has too few empty cells";
     }
-    const char* kProp = "BottomBand/_propTrackButton";
+    const char* kProp = "_propTrackButton";
 };
 
 TEST_F(ToolButtons, WithoutPropsThePropToolOffersMoreAndKeepsTheMode) {
@@ -28,14 +28,14 @@ TEST_F(ToolButtons, WithoutPropsThePropToolOffersMoreAndKeepsTheMode) {
     Won(5);
     Open(5);
     ASSERT_TRUE(Visible(kProp));
-    EXPECT_TRUE(Visible("BottomBand/_propTrackButton/Add"));
-    EXPECT_FALSE(Visible("BottomBand/_propTrackButton/Number"));
-    Click("BottomBand/_propTrackButton/Button");
+    EXPECT_TRUE(Visible("_propTrackButton/Add"));
+    EXPECT_FALSE(Visible("_propTrackButton/Number"));
+    Click("_propTrackButton/Button");
     EXPECT_EQ(Count("prop offer 3"), 1);
     EXPECT_EQ(Top<TipDialog>(), nullptr);
     // No price entry: the offer cannot be made and the tip says so.
     propOfferAnswer = false;
-    Click("BottomBand/_propTrackButton/Button");
+    Click("_propTrackButton/Button");
     TipDialog* tip = Top<TipDialog>();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->contentTex->text(), "Tip1");
@@ -46,19 +46,19 @@ TEST_F(ToolButtons, LayingThePropsUpSwitchesBackToLayingAndShowsTheBuyMoreMark) 
     Seed(5, 3, 0, 2);
     Won(5);
     Open(5);
-    EXPECT_EQ(TextOf("BottomBand/_propTrackButton/Number"), "2");
-    Click("BottomBand/_propTrackButton/Button");
+    EXPECT_EQ(TextOf("_propTrackButton/Number"), "2");
+    Click("_propTrackButton/Button");
     ASSERT_EQ(game().Status(), OperatingStatus::UsingProp);
-    EXPECT_TRUE(Visible("BottomBand/_propTrackButton/Selected"));
-    EXPECT_FALSE(Visible("BottomBand/_trackCreateButton/Selected"));
+    EXPECT_TRUE(Visible("_propTrackButton/Selected"));
+    EXPECT_FALSE(Visible("_trackCreateButton/Selected"));
     const std::int32_t budget = game().Level()->TrackNumber();
     LayPieces(3);  // two from the supply, then the tool goes back to the budget
     EXPECT_EQ(game().Status(), OperatingStatus::Laying);
     EXPECT_EQ(game().Level()->PropTrackUsing(), 2);
     EXPECT_EQ(game().Level()->TrackNumber(), budget - 1);
-    EXPECT_TRUE(Visible("BottomBand/_propTrackButton/Add"));
-    EXPECT_TRUE(Visible("BottomBand/_trackCreateButton/Selected"));
-    EXPECT_EQ(TextOf("BottomBand/_trackCreateButton/Number"), std::to_string(budget - 1));
+    EXPECT_TRUE(Visible("_propTrackButton/Add"));
+    EXPECT_TRUE(Visible("_trackCreateButton/Selected"));
+    EXPECT_EQ(TextOf("_trackCreateButton/Number"), std::to_string(budget - 1));
 }
 
 TEST_F(ToolButtons, ThePropToolIsThereFromItsLevelCountingEndlessLevelsAfterTheFixedOnes) {
@@ -75,9 +75,9 @@ TEST_F(ToolButtons, ThePropToolIsThereFromItsLevelCountingEndlessLevelsAfterTheF
     ASSERT_FALSE(OpenGameScreen(scope(), {1, false}).has_value());
     Step(20);
     EXPECT_TRUE(Visible(kProp));  // endless level 1 is far beyond the prop level
-    EXPECT_EQ(TextOf("TopBand/_levelInfo"), "1-1");
+    EXPECT_EQ(TextOf("_levelInfo"), "1-1");
     ASSERT_FALSE(game().InitGame(15, false, false).has_value());
-    EXPECT_EQ(TextOf("TopBand/_levelInfo"), "2-15");
+    EXPECT_EQ(TextOf("_levelInfo"), "2-15");
     ASSERT_FALSE(game().InitGame(4, true, false).has_value());
     EXPECT_FALSE(Visible(kProp));
 }
@@ -87,17 +87,17 @@ TEST_F(ToolButtons, TheTutorialLightsTheToolItNamesAndLetsOnlyThatOneThrough) {
     Seed(5, 3, 0, 2);
     Open(5);
     ASSERT_TRUE(tutorial().IsInPropGuidance());
-    EXPECT_TRUE(Hud("BottomBand/_deletedTrackButton").GetComponent<DeletedTrackButton>()->highlighted());
-    EXPECT_FALSE(Hud("BottomBand/_trackCreateButton").GetComponent<TrackCreateButton>()->highlighted());
+    EXPECT_TRUE(Hud("_deletedTrackButton").GetComponent<DeletedTrackButton>()->highlighted());
+    EXPECT_FALSE(Hud("_trackCreateButton").GetComponent<TrackCreateButton>()->highlighted());
     EXPECT_FALSE(Hud(kProp).GetComponent<PropTrackButton>()->highlighted());
-    auto* hand = SceneMgr::GetCurScene()->GetComponent<GameGudiance>();
+    auto* hand = CurrentGameView()->sceneObject().GetComponent<GameGudiance>();
     EXPECT_FALSE(hand->handShown());  // the tool comes first
 
-    Click("BottomBand/_propTrackButton/Button");
+    Click("_propTrackButton/Button");
     EXPECT_EQ(game().Status(), OperatingStatus::Laying);
-    Click("BottomBand/_deletedTrackButton/Button");
+    Click("_deletedTrackButton/Button");
     EXPECT_EQ(game().Status(), OperatingStatus::Delete);
-    EXPECT_FALSE(Hud("BottomBand/_deletedTrackButton").GetComponent<DeletedTrackButton>()->highlighted());
+    EXPECT_FALSE(Hud("_deletedTrackButton").GetComponent<DeletedTrackButton>()->highlighted());
     EXPECT_TRUE(hand->handShown());
     EXPECT_EQ(hand->handCell(), Vec2i(0, 0));
 }
@@ -106,10 +106,10 @@ TEST_F(ToolButtons, ExactlyOneSelectedMarkWhilePlayingAndNoneAfterAWin) {
     Seed(5, 3, 0, 2);
     Won(5);
     Open(5);
-    const char* marks[] = {"BottomBand/_trackCreateButton/Selected", "BottomBand/_propTrackButton/Selected",
-                           "BottomBand/_deletedTrackButton/Selected"};
-    const char* buttons[] = {"BottomBand/_trackCreateButton/Button", "BottomBand/_propTrackButton/Button",
-                             "BottomBand/_deletedTrackButton/Button"};
+    const char* marks[] = {"_trackCreateButton/Selected", "_propTrackButton/Selected",
+                           "_deletedTrackButton/Selected"};
+    const char* buttons[] = {"_trackCreateButton/Button", "_propTrackButton/Button",
+                             "_deletedTrackButton/Button"};
     for (int pressed = 2; pressed >= 0; --pressed) {
         Click(buttons[pressed]);
         for (int i = 0; i < 3; ++i)

@@ -90,6 +90,7 @@ AppHost::AppHost(Runtime& runtime, AppHostOptions options)
 }
 
 AppHost::~AppHost() {
+    _runtime.SetWakeup({});
     _ui.reset();
     _scene.reset();
     _target.reset();
@@ -106,6 +107,15 @@ bool AppHost::Open() {
     ui::UIRoot::Get(_runtime.scene()).SetScreenSize(_target->size());
     _lastTime = _runtime.clock().RealtimeSinceStartup();
     _forceRedraw = true;
+    // Work finished on other threads (HTTP completions) wakes an idle loop through the event queue.
+    static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+        _runtime.SetWakeup([] {
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
+    }
     return true;
 }
 
@@ -133,6 +143,43 @@ void AppHost::PostMouseButton(glm::vec2 position, bool down) {
     e.button.x = static_cast<int>(position.x);
     e.button.y = static_cast<int>(position.y);
     SDL_PushEvent(&e);
+}
+
+bool AppHost::PostKey(std::string_view name) {
+    SDL_Keycode key = SDLK_UNKNOWN;
+    std::string typed;
+    if (name == "space") {
+        key = SDLK_SPACE;
+        typed = " ";
+    } else if (name == "escape") {
+        key = SDLK_ESCAPE;
+    } else if (name == "f12") {
+        key = SDLK_F12;
+    } else if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        key = static_cast<SDL_Keycode>(name[0]);  // SDL's letter keys are their lower-case characters
+        typed = std::string(name);
+    } else {
+        return false;
+    }
+    const Uint32 window = _target && _target->window() ? SDL_GetWindowID(_target->window()) : 0;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+    if (!typed.empty() && SDL_IsTextInputActive()) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        t.text.windowID = window;
+        SDL_strlcpy(t.text.text, typed.c_str(), sizeof t.text.text);
+        SDL_PushEvent(&t);
+    }
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    return true;
 }
 
 void AppHost::PumpEvents() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -60,6 +61,9 @@ public:
     // Puts a mouse event into the window system's queue, as a real mouse would (screen pixels).
     void PostMouseMotion(glm::vec2 position, bool buttonDown);
     void PostMouseButton(glm::vec2 position, bool down);
+    // Puts a key press and release into the queue, with the typed character where text input is on:
+    // "space", "escape", "f12" or a lower-case letter. False for any other name.
+    bool PostKey(std::string_view name);
 
     glm::vec2 screenSize() const;
     RenderTarget* target() const { return _target.get(); }

@@ -56,6 +56,8 @@ public:
     glm::vec2 position() const { return _position; }
     // Whether the gesture in progress went to the board.
     bool gestureOnBoard() const { return _route == Route::Board; }
+    // The object the press of the gesture in progress landed on (the hit test's answer), if any.
+    SceneObject* pressObject() const { return _pressObject.Get(); }
     SceneObject* pressTarget() const { return _pressTarget.Get(); }
     SceneObject* dragTarget() const { return _dragTarget.Get(); }
 

@@ -1,0 +1,77 @@
+#pragma once
+// Plays a player script against the running game on the fixed 1/60 s step. Every press goes into the
+// window system's queue as mouse or key events, so the window, the UI's hit test, the board's touch area
+// and the handlers all run as they do for a person; a click on a named object first checks that the
+// pointer's hit test lands on that object, so a button under a dialog fails the step.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "gameplay/core/OperatingStatus.h"
+#include "script/ScriptSteps.h"
+
+namespace quillo::platform {
+class AppHost;
+class Runtime;
+class SceneObject;
+}  // namespace quillo::platform
+
+namespace quillo {
+
+class GameManager;
+struct PlayerAction;
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(std::vector<ScriptStep> steps, platform::AppHost& host, platform::Runtime& runtime,
+                 GameManager& game);
+
+    struct Failure {
+        int line = 0;
+        std::string why;
+    };
+
+    // Runs one frame for the screen to settle, then every step in order until one fails or the game
+    // closes. True when every step passed.
+    bool Run();
+    const std::optional<Failure>& failure() const { return _failure; }
+
+private:
+    // Each returns false with _failure set, or when the game closed.
+    bool RunStep(const ScriptStep& step);
+    // False once the game has closed.
+    bool Frames(int count);
+    bool Fail(std::string why);
+
+    bool WaitFor(const std::string& path, double timeout);
+    bool Click(const std::string& path);
+    bool ClickAt(glm::vec2 point);
+    bool Gesture(const std::vector<glm::ivec2>& cells);
+    bool Key(const std::string& name);
+    bool Solve();
+    bool SolveStep(const PlayerAction& action);
+    bool Expect(const std::string& path, bool visible);
+    bool ExpectText(const std::string& path, const std::string& text);
+
+    // The screen position is inside the window.
+    bool OnScreen(glm::vec2 point) const;
+    // What the hit test finds at a point, for a failure message.
+    std::string DescribeHit(glm::vec2 point) const;
+    void Note(const std::string& message) const;
+
+    std::vector<ScriptStep> _steps;
+    platform::AppHost& _host;
+    platform::Runtime& _runtime;
+    GameManager& _game;
+    int _line = 0;
+    bool _closed = false;
+    std::optional<Failure> _failure;
+};
+
+// The tool button a mode change presses.
+const char* ToolButtonName(OperatingStatus mode);
+
+}  // namespace quillo
