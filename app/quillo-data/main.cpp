@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "datacenter/ValueCodec.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/prefs/PrefsStore.h"
@@ -50,9 +51,9 @@ void PrintUsage(std::ostream& out) {
            "  -h, --help      show this text\n"
            "\n"
            "dump and get open the store read-only and change nothing on disk; they can run while the\n"
-           "game is running. Exit status: 0 done, 1 no store, a damaged store, no such key or a failed "
-           "write,\n"
-           "2 usage (a value that does not fit its kind included).\n";
+           "game is running; wipe and set refuse to run while a game uses the folder. Exit status: 0\n"
+           "done, 1 no store, a damaged store, no such key, a failed write or a game running, 2 usage\n"
+           "(a value that does not fit its kind included).\n";
 }
 
 nlohmann::ordered_json Entry(const PrefValue& value) {
@@ -105,11 +106,17 @@ int Get(const std::string& path, const std::string& key) {
     return kOk;
 }
 
-int Wipe(const std::string& path, bool confirmed) {
+int Wipe(const std::string& dataDir, const std::string& path, bool confirmed) {
     if (!confirmed) {
         std::cerr << "quillo-data: wipe deletes every stored value in " << path
                   << "; run it again with --yes to do so\n";
         return kUsage;
+    }
+    // A running game would write its progress back over the wipe.
+    auto lock = quillo::platform::DataFolderLock::Acquire(dataDir);
+    if (lock.state() == quillo::platform::DataFolderLock::State::HeldByAnother) {
+        std::cerr << "quillo-data: Quillo is already running with this data folder; quit it first\n";
+        return kFailed;
     }
     auto store = PrefsStore::Open(path);
     if (store->inMemory()) {
@@ -155,7 +162,8 @@ std::optional<PrefValue> ParseValue(const std::string& kind, const std::string& 
     return std::nullopt;
 }
 
-int Set(const std::string& path, const std::string& key, const std::string& kind, const std::string& text) {
+int Set(const std::string& dataDir, const std::string& path, const std::string& key, const std::string& kind,
+        const std::string& text) {
     std::string why;
     const std::optional<PrefValue> value = ParseValue(kind, text, why);
     if (!value) {
@@ -165,6 +173,12 @@ int Set(const std::string& path, const std::string& key, const std::string& kind
     if (key.empty()) {
         std::cerr << "quillo-data: the key is empty\n";
         return kUsage;
+    }
+    // A running game keeps its own copy of the values and would write over this one.
+    auto lock = quillo::platform::DataFolderLock::Acquire(dataDir);
+    if (lock.state() == quillo::platform::DataFolderLock::State::HeldByAnother) {
+        std::cerr << "quillo-data: Quillo is already running with this data folder; quit it first\n";
+        return kFailed;
     }
     auto store = PrefsStore::Open(path);
     if (store->inMemory()) {
@@ -240,8 +254,8 @@ int main(int argc, char** argv) {
         }
         if (command == "dump") return Dump(path);
         if (command == "get") return Get(path, words[1]);
-        if (command == "set") return Set(path, words[1], words[2], words[3]);
-        return Wipe(path, yes);
+        if (command == "set") return Set(dataDir, path, words[1], words[2], words[3]);
+        return Wipe(dataDir, path, yes);
     }
     if (command.empty()) {
         std::cerr << "quillo-data: no command\n\n";

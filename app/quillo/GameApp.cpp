@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Autoplay.h"
+#include "StoreNotices.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
@@ -26,6 +27,7 @@
 #include "gameplay/view/FogMgr.h"
 #include "l10n/LanguageManager.h"
 #include "net/UpdateRun.h"
+#include "platform/DataFolderLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -41,6 +43,7 @@
 #include "script/ScriptPlayer.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
+#include "ui/TipDialog.h"
 #include "ui/UIMgr.h"
 #include "util/GameContext.h"
 #include "util/GameRandom.h"
@@ -116,6 +119,36 @@ std::unique_ptr<UpdateVersion> StartUpdate(const GameAppOptions& options, platfo
     return update;
 }
 
+// A second game on a data folder in use: the player is told in a tip (and on standard error) and the
+// game ends without touching the folder. Interactive runs wait for the tip's button or the window to
+// close; scripted runs show it for a few frames.
+int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) {
+    std::fprintf(stderr, "quillo: %s (%s)\n", kAlreadyRunningText, runtime.resources().dataDir().c_str());
+    Log::Error(kAlreadyRunningText);
+    platform::AppHostOptions hostOptions;
+    hostOptions.width = options.width;
+    hostOptions.height = options.height;
+    hostOptions.offscreen = !HasDisplay();
+    platform::AppHost host(runtime, hostOptions);
+    if (!host.Open()) return 1;
+    auto& ui = platform::ui::UIRoot::Get(runtime.scene());
+    if (auto font = platform::ui::TtfFontMetrics::Open(platform::ui::TtfFontMetrics::DefaultFontPath()))
+        ui.SetFontMetrics(std::move(font));
+    SceneMgr::SetBasicValues(&ui.sceneObject());
+    if (TipDialog* tip = TipDialog::Create(true))
+        tip->AddCallback([&host](bool) { host.RequestQuit(); })->Show(kAlreadyRunningText);
+    const bool scripted =
+        options.autoplay || !options.screenshot.empty() || options.frames >= 0 || hostOptions.offscreen;
+    if (scripted) {
+        for (int i = 0; i < 3 && host.Frame(true); ++i) {
+        }
+        if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
+    } else {
+        host.Run();
+    }
+    return 1;
+}
+
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
@@ -154,6 +187,15 @@ int RunGame(const GameAppOptions& options) {
     // The advert seam reads these from the context.
     if (options.ads) context.Get<AdOverrides>() = *options.ads;
 
+    // One game per data folder, held until the game ends.
+    platform::DataFolderLock folderLock;
+    if (!runtime.resources().dataDir().empty()) {
+        folderLock = platform::DataFolderLock::Acquire(runtime.resources().dataDir());
+        if (folderLock.state() == platform::DataFolderLock::State::HeldByAnother)
+            return RefuseSecondGame(runtime, options);
+        if (!folderLock.held()) Log::Warning("quillo: the data folder is not locked: " + folderLock.error());
+    }
+
     // The remote configuration first, so that what it delivers is read by everything below.
     const std::unique_ptr<UpdateVersion> update = StartUpdate(options, runtime);
 
@@ -187,6 +229,7 @@ int RunGame(const GameAppOptions& options) {
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
+    WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
 
     // The game screen with the level's board.
     InstallGameScreens(context);

@@ -59,6 +59,25 @@ void AssembleBase::HandOver(std::string_view key, ValueRef value) {
     _serverPlant->Send();
 }
 
+namespace {
+
+// Whether a field holds a dictionary: stored as a JSON object, merged per entry when written.
+bool IsDictionary(const FieldInfo& field, DataModel& record) {
+    const PrefValue encoded = field.ValueIn(record).Encode();
+    const std::string* text = std::get_if<std::string>(&encoded);
+    return text && !text->empty() && text->front() == '{';
+}
+
+}  // namespace
+
+void AssembleBase::WriteField(const FieldInfo& field) {
+    if (IsDictionary(field, *_model)) {
+        _storagePlant->WriteDictionary(*_model, field);
+    } else {
+        _storagePlant->Write(field, field.ValueIn(*_model));
+    }
+}
+
 void AssembleBase::SaveValue(std::string_view key, ValueRef value) {
     const size_t dot = key.find('.');
     if (dot == std::string_view::npos) {
@@ -69,13 +88,17 @@ void AssembleBase::SaveValue(std::string_view key, ValueRef value) {
         }
         if (field->policy.kStore != DBStoreType::None) {
             if (value.type() == field->type()) {
-                _storagePlant->Write(key, value);
+                if (IsDictionary(*field, *_model)) {
+                    _storagePlant->WriteDictionary(*_model, *field);
+                } else {
+                    _storagePlant->Write(key, value);
+                }
             } else {
                 // A value of another type would be encoded as that type and read back wrongly; the
                 // setter assigned the field already, so its own value is the one to write.
                 MDebug::LogError("record " + _dbName + ": field '" + field->name +
                                  "' saved with a value of another type; writing the field's value");
-                _storagePlant->Write(*field, field->ValueIn(*_model));
+                WriteField(*field);
             }
         }
         if (field->policy.kPut == DBPutType::Remote) HandOver(key, value);
@@ -83,7 +106,7 @@ void AssembleBase::SaveValue(std::string_view key, ValueRef value) {
     }
     const FieldInfo* field = _fields.Find(key.substr(0, dot));
     if (!field) return;
-    if (field->policy.kStore != DBStoreType::None) _storagePlant->Write(*field, field->ValueIn(*_model));
+    if (field->policy.kStore != DBStoreType::None) WriteField(*field);
     if (field->policy.kPut == DBPutType::Remote) HandOver(key, value);
 }
 

@@ -8,6 +8,8 @@
 //   "field.entry"  the whole field is written under "Record.field" when it is stored; (the full key,
 //                  value) goes to the server plant when kPut is Remote. A first part that names no
 //                  field is ignored.
+// A dictionary field is written through the plant's WriteDictionary, which keeps the entries another
+// program stored meanwhile.
 // SaveForced writes the value under "Record." + key whatever the policy.
 
 #include <map>
@@ -49,6 +51,8 @@ private:
     // The policy of every field, from the field table.
     void InitValueType();
     void HandOver(std::string_view key, ValueRef value);
+    // Writes the record's value of a stored field; a dictionary is merged per entry by the plant.
+    void WriteField(const FieldInfo& field);
 
     std::string _dbName;
     RecordFields _fields;

@@ -23,6 +23,10 @@ public:
     virtual void Write(std::string_view name, ValueRef value) = 0;
     // Writes value under the record's key for field.
     virtual void Write(const FieldInfo& field, ValueRef value) = 0;
+    // Writes the record's value of a dictionary field. A plant whose store another program may have
+    // changed since it was read merges per entry: the entries this record changed win, the others keep
+    // the stored value, and the record's field takes the merged result. By default a plain write.
+    virtual void WriteDictionary(DataModel& record, const FieldInfo& field);
 
     template <class T>
     void Write(std::string_view name, const T& value) {

@@ -89,7 +89,11 @@ void PlayerPrefsOperator::Save() {
 }
 
 void PlayerPrefsOperator::PrefsSave() {
-    PlayerPrefsOperator& self = Self();
+    Self().ScheduleFlush();
+}
+
+void PlayerPrefsOperator::ScheduleFlush() {
+    PlayerPrefsOperator& self = *this;
     if (self._autoSaveIntervalTime == 0 || self._bPrefsSaveWaiting) return;
     self._bPrefsSaveWaiting = true;
     std::weak_ptr<PlayerPrefsOperator*> weak = self._self;
@@ -97,8 +101,9 @@ void PlayerPrefsOperator::PrefsSave() {
         std::shared_ptr<PlayerPrefsOperator*> alive = weak.lock();
         if (!alive) return;
         PlayerPrefsOperator& op = **alive;
-        if (op._store) op._store->Flush();
         op._bPrefsSaveWaiting = false;
+        // Writes that could not reach the file (a full disk) are tried again at the next timed flush.
+        if (op._store && !op._store->Flush() && !op._store->saving()) op.ScheduleFlush();
     });
     // Without a scheduled call the next write must be able to try again.
     if (id == 0) self._bPrefsSaveWaiting = false;

@@ -1,8 +1,10 @@
 #pragma once
 // The typed front end over the preference store (see ValueCodec.h for the encodings), with the flush
 // policy: a write schedules one flush AutoSaveIntervalTime seconds later unless one is pending, and a
-// pause of the app flushes at once. Every write is committed to the store when it is made; a flush is
-// the checkpoint that also makes it safe against a power loss.
+// pause of the app flushes at once. While writes cannot reach the file, each timed flush that finds
+// them still pending schedules the next, so they are tried until they are stored. Every write is
+// committed to the store when it is made; a flush is the checkpoint that also makes it safe against a
+// power loss.
 //
 // The store is the file PrefsStore::PathIn(runtime.resources().dataDir()), opened on first use; tests
 // and tools can hand in another with UseStore. State is per game context.
@@ -80,6 +82,7 @@ public:
 private:
     static PlayerPrefsOperator& Self();
     void OpenDefaultStore();
+    void ScheduleFlush();
 
     std::unique_ptr<platform::PrefsStore> _store;
     int32_t _autoSaveIntervalTime = kDefaultAutoSaveIntervalTime;

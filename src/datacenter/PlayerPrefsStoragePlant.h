@@ -16,6 +16,9 @@ public:
     void Read(DataModel& record, const FieldInfo& field) override;
     void Write(std::string_view name, ValueRef value) override;
     void Write(const FieldInfo& field, ValueRef value) override;
+    // Inside one store transaction: the stored text is read again, and when it differs from what this
+    // store last read or wrote, the entries changed since then in the record are laid over it.
+    void WriteDictionary(DataModel& record, const FieldInfo& field) override;
     using IStoragePlant::Write;
 
     const std::string& dbName() const { return _dbName; }

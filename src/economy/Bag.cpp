@@ -1,5 +1,6 @@
 #include "economy/Bag.h"
 
+#include "datacenter/DataBatch.h"
 #include "economy/RecordPolicies.h"
 #include "economy/Saturate.h"
 #include "events/EventMgr.h"
@@ -79,6 +80,8 @@ std::int32_t Bag::Modify(PropID id, std::int32_t delta, bool update, std::string
         WarnNotABagProp(id, "Modify");
         return 0;
     }
+    // The spending total and the count are stored together.
+    DataBatch batch;
     if (delta < 0) RecordSpending(id, ClampToInt32(-static_cast<std::int64_t>(delta)));
     const std::int32_t oldValue = GetProp(id);
     Modify(id, oldValue, ClampToInt32(static_cast<std::int64_t>(oldValue) + delta), update, place);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "datacenter/DataBatch.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
 #include "events/EventMgr.h"
@@ -78,6 +79,7 @@ quillo::User& DB::User() {
 
 bool DB::DailyLogin() {
     quillo::Track& track = Track();
+    DataBatch batch;
     track.SetOpenAppCount(PlusOne(track.OpenAppCount()));
 
     const int today = DateTimeExtend::UtcNow().DayOfYear();
@@ -92,6 +94,7 @@ bool DB::DailyLogin() {
     const DateTime now = DateTimeExtend::Now();
     track.dtCurDay = now.Date();
     track.SetLoginTime(DateTimeExtend::ToStringBy(now, kLoginTimeFormat));
+    batch.Commit();
     PlayerPrefsOperator::Save();
     return newDay;
 }

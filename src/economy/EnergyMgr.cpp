@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "datacenter/DataBatch.h"
 #include "economy/AnalyticsSeam.h"
 #include "economy/DB.h"
 #include "economy/Saturate.h"
@@ -97,6 +98,8 @@ void EnergyMgr::_AddRestoredEnergy() {
     const std::int64_t n = cycle > 0 ? SecondsBetween(start, now) / cycle : 0;
     if (n <= 0) return;
 
+    // The period moved on and the energy it paid are stored together.
+    DataBatch batch;
     const std::int64_t energy = bag.Energy();
     if (energy + n < limit) {
         // The rest of a partial cycle carries over.
@@ -116,6 +119,7 @@ std::int32_t EnergyMgr::ModifyEnergy(std::int32_t increment, bool isSendUpdateEv
         return oldValue;
     }
     Bag& bag = DB::Bag();
+    DataBatch batch;
     const std::int32_t newValue =
         ClampToInt32(std::max<std::int64_t>(static_cast<std::int64_t>(oldValue) + increment, 0));
     if (newValue >= Config().EnergyRecoverUpperLimit && !bag.EnergyAutoRecoveryTime().empty())
@@ -131,6 +135,7 @@ std::int32_t EnergyMgr::ModifyEnergy(std::int32_t increment, bool isSendUpdateEv
 
 void EnergyMgr::ModifyUnlimitedEnergy(std::int64_t seconds, std::string_view place) {
     Bag& bag = DB::Bag();
+    DataBatch batch;
     const std::int32_t oldValue = GetEnergy();
     const std::int32_t limit = Config().EnergyRecoverUpperLimit;
     if (oldValue < limit) bag.Modify(PropID::Energy, oldValue, limit, false, "");

@@ -9,6 +9,7 @@
 #include "ProgressRecord.h"
 #include "StoreFixture.h"
 #include "datacenter/AppUtil.h"
+#include "support/FileSizeLimit.h"
 
 namespace quillo::test {
 namespace {
@@ -49,6 +50,28 @@ TEST_F(FlushPolicyTest, WritesWithinTheIntervalShareOneFlushAfterTheFirstOfThem)
     EXPECT_EQ(Flushes(), 1);
     runtime().RunFor(0.2);
     EXPECT_EQ(Flushes(), 2);
+}
+
+// A full disk: the timed flush keeps coming back until the changes are stored.
+TEST_F(FlushPolicyTest, WritesThatCannotReachTheFileAreTriedAtEachTimedFlushUntilTheyAre) {
+    progress->SetMaxLv(2);
+    ASSERT_TRUE(store().Flush());
+    FileSizeLimit full(1024);
+    progress->SetMaxLv(3);
+    EXPECT_FALSE(store().saving());
+    for (int minute = 0; minute < 3; ++minute) {
+        runtime().RunFor(61);
+        EXPECT_FALSE(store().saving());
+        EXPECT_TRUE(PlayerPrefsOperator::IsSaveWaiting()) << "no flush is scheduled any more";
+    }
+    full.Lift();
+    runtime().RunFor(61);
+    EXPECT_TRUE(store().saving());
+    EXPECT_FALSE(PlayerPrefsOperator::IsSaveWaiting());
+    Restart();
+    Progress& again = DataManager::I().Create<Progress>();
+    DataManager::I().LoadData();
+    EXPECT_EQ(again.MaxLv(), 3);
 }
 
 TEST_F(FlushPolicyTest, AZeroIntervalSchedulesNoFlush) {

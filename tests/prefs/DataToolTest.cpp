@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "CrashedWrite.h"
+#include "platform/DataFolderLock.h"
 #include "platform/prefs/PrefsStore.h"
 #include "support/TempDir.h"
 
@@ -74,6 +81,65 @@ TEST_F(DataToolTest, DumpOfAnEmptyStoreIsAnEmptyObject) {
     const Result r = Run(DirArg() + " dump");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Json::parse(r.out), Json::object());
+}
+
+// Files the game takes as a new store are healthy and empty to the tool as well.
+TEST_F(DataToolTest, DumpOfAnEmptyFileOrAnEmptyDatabaseIsAnEmptyObject) {
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> files = {
+        {"an empty file", [](const std::string& p) { std::ofstream(p, std::ios::binary); }},
+        {"a database without tables",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA user_version=0; VACUUM", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const auto& [label, make] : files) {
+        SCOPED_TRACE(label);
+        std::filesystem::remove(StorePath());
+        make(StorePath());
+        const Result r = Run("dump " + DirArg());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Json::parse(r.out), Json::object());
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+}
+
+// What the game will find after rolling the interrupted write back, with the files left as they are.
+TEST_F(DataToolTest, DumpOfAStoreWithAnInterruptedWriteShowsWhatTheRollbackLeaves) {
+    const std::string before = scratch / "before.sqlite3";
+    {
+        auto store = PrefsStore::Open(before);
+        store->SetInt("User.maxLv", 4);
+    }
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(before.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    CrashInTheMiddleOfAWrite(before, StorePath(),
+                             (std::string(kBigWrite) + "UPDATE prefs SET value = 0;").c_str());
+    const std::string file = ReadFile(StorePath()), journal = ReadFile(StorePath() + "-journal");
+    const Result r = Run("dump " + DirArg());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Json::parse(r.out), Json::parse(R"({"User.maxLv": {"kind": "int", "value": 4}})"));
+    EXPECT_TRUE(ReadFile(StorePath()) == file);
+    EXPECT_TRUE(ReadFile(StorePath() + "-journal") == journal);
+}
+
+TEST_F(DataToolTest, WipeRefusesWhileAGameUsesTheFolderAndReadingStillWorks) {
+    PrefsStore::Open(StorePath())->SetInt("User.maxLv", 12);
+    const DataFolderLock game = DataFolderLock::Acquire(data.path());
+    ASSERT_TRUE(game.held());
+    Result r = Run("wipe --yes " + DirArg());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("Quillo is already running with this data folder"));
+    EXPECT_EQ(PrefsStore::Open(StorePath())->GetInt("User.maxLv"), 12);
+    r = Run("get User.maxLv " + DirArg());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Json::parse(r.out)["value"], 12);
 }
 
 TEST_F(DataToolTest, GetPrintsOneEntry) {

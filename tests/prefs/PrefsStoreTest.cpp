@@ -176,12 +176,17 @@ TEST_F(PrefsStoreTest, TheFoldersOfTheStoreAreCreated) {
     EXPECT_TRUE(stdfs::exists(nested));
 }
 
-TEST_F(PrefsStoreTest, AnEmptyFileBecomesANewStore) {
+// An empty file is what a first start leaves when it ends before its first write: nothing is lost,
+// but the player's log says what was found.
+TEST_F(PrefsStoreTest, AnEmptyFileBecomesANewStoreAndIsReported) {
     WriteFile(path, "");
+    LogCapture logged;
     auto store = PrefsStore::Open(path);
-    EXPECT_EQ(store->openResult(), PrefsOpenResult::Opened);
+    EXPECT_EQ(store->openResult(), PrefsOpenResult::Created);
     EXPECT_TRUE(store->SetInt("a", 1));
     EXPECT_TRUE(SetAsideFiles().empty());
+    ASSERT_EQ(logged.entries.size(), 1u);
+    EXPECT_THAT(logged.entries[0].text, HasSubstr("empty file"));
 }
 
 struct Damage {
@@ -192,6 +197,7 @@ struct Damage {
 
 TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     const std::vector<Damage> damages = {
+        {"one byte", [](const std::string& p) { WriteFile(p, "S"); }, "not a database: 1 byte"},
         {"random bytes", [](const std::string& p) { WriteFile(p, std::string(5000, '\x5a')); },
          "not a database"},
         {"a text file", [](const std::string& p) { WriteFile(p, "{\"User.maxLv\": 3}\n"); },

@@ -296,6 +296,9 @@ void GameManager::Win() {
     _status = OperatingStatus::Win;
     CallHook(services.createVictoryDialog);
     if (records != nullptr) {
+        // The level's stars, the star total, the levels opened and the props spent are one change:
+        // stored together, so no crash or full disk leaves the total short of the level stars.
+        RecordChange change(*records);
         UpdateStarInfo(*records);
         UpdateLevelInfo(*records);
         records->ModifyBagTrack(-_level->PropTrackUsing(), true, "SuperRail");

@@ -58,10 +58,15 @@ public:
 };
 
 // The player's records as the controller and the tutorial read and change them. Every setter saves
-// at once.
+// at once, or, between BeginChange and CommitChange, with the other changes of that span in one go.
 class IPlayerRecords {
 public:
     virtual ~IPlayerRecords() = default;
+
+    // A change that sets several records (a win) is stored as a whole or not at all; calls nest.
+    // CommitChange tells whether it was stored (records in memory hold it either way).
+    virtual void BeginChange() {}
+    virtual bool CommitChange() { return true; }
 
     virtual std::int32_t CurLv() const = 0;
     virtual void SetCurLv(std::int32_t level) = 0;
@@ -86,6 +91,18 @@ public:
     // Changes the extra-track prop count by delta, as the bag's Modify does for the track prop (with
     // update, the screens are told).
     virtual void ModifyBagTrack(std::int32_t delta, bool update, std::string_view place) = 0;
+};
+
+// Keeps the records' changes of a scope together: BeginChange now, CommitChange at the end.
+class RecordChange {
+public:
+    explicit RecordChange(IPlayerRecords& records) : _records(records) { _records.BeginChange(); }
+    ~RecordChange() { _records.CommitChange(); }
+    RecordChange(const RecordChange&) = delete;
+    RecordChange& operator=(const RecordChange&) = delete;
+
+private:
+    IPlayerRecords& _records;
 };
 
 // Level selection: which configuration a level number plays, and the star gates of endless levels.

@@ -1,5 +1,6 @@
 #include "gameplay/core/StoredGameRecords.h"
 
+#include "datacenter/PlayerPrefsOperator.h"
 #include "economy/DB.h"
 #include "economy/PropID.h"
 #include "gameplay/core/GameScope.h"
@@ -7,6 +8,13 @@
 #include "util/GameContext.h"
 
 namespace quillo {
+
+void StoredPlayerRecords::BeginChange() {
+    PlayerPrefsOperator::Store().Begin();
+}
+bool StoredPlayerRecords::CommitChange() {
+    return PlayerPrefsOperator::Store().Commit();
+}
 
 std::int32_t StoredPlayerRecords::CurLv() const {
     return DB::User().CurLv();

@@ -12,6 +12,9 @@ class LevelManager;
 
 class StoredPlayerRecords : public IPlayerRecords {
 public:
+    // One transaction of the preference store.
+    void BeginChange() override;
+    bool CommitChange() override;
     std::int32_t CurLv() const override;
     void SetCurLv(std::int32_t level) override;
     std::int32_t MaxLv() const override;
