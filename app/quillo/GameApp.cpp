@@ -26,6 +26,7 @@
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
 #include "l10n/LanguageManager.h"
+#include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
 #include "platform/DataFolderLock.h"
 #include "platform/FileSystem.h"
@@ -45,6 +46,7 @@
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
 #include "ui/UIMgr.h"
+#include "ui/UISeams.h"
 #include "util/GameContext.h"
 #include "util/GameRandom.h"
 
@@ -208,6 +210,11 @@ int RunGame(const GameAppOptions& options) {
     DataManager::I().LoadData();
     // The player's language (stored, else the system's, else the default), logged once.
     LanguageManager::Instance();
+    // The dialogs' texts come from the player's language table (a key the table lacks reads as itself).
+    UILanguage::SetLookup([](std::string_view key, const std::vector<std::string>& params) {
+        const std::optional<std::string> text = LanguageManager::Instance().GetLanguageDataByKey(key);
+        return FormatComposite(text ? *text : std::string(key), params);
+    });
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);

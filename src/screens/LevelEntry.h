@@ -15,7 +15,7 @@ class GameScope;
 inline constexpr const char* kMainScene = "MainScene";
 inline constexpr const char* kGameScene = "GameScene";
 // The tip shown when a level cannot be opened.
-inline constexpr const char* kTipLevelNotLoaded = "TipLevelNotLoaded";
+inline constexpr const char* kTipLevelNotLoaded = "Tip_LevelNotLoaded";
 
 struct LevelChoice {
     std::int32_t level = 1;

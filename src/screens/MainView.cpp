@@ -5,6 +5,7 @@
 #include "gameplay/core/GameScope.h"
 #include "screens/LevelEntry.h"
 #include "ui/MButton.h"
+#include "ui/UISeams.h"
 
 namespace quillo {
 
@@ -12,7 +13,8 @@ void MainView::Awake() {
     if (MButton* b = playButton.Get()) b->AddClick(MButton::Handler::Member(this, &MainView::OnPlayClick));
     if (platform::ui::Text* t = levelText.Get()) {
         const LevelChoice choice = CurrentLevel(GameScope::Current());
-        t->SetText(std::string(choice.isFixed ? "Level " : "Endless level ") + std::to_string(choice.level));
+        const std::string level = UILanguage::Get("Main_Level", {std::to_string(choice.level)});
+        t->SetText(choice.isFixed ? level : UILanguage::Get("Main_Endless") + " " + level);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "ui/CommonDialogTemplates.h"
 #include "ui/MButton.h"
 #include "ui/UIKit.h"
+#include "ui/UISeams.h"
 
 namespace quillo {
 namespace {
@@ -209,7 +210,7 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
     });
 
     MButton* go = AddIconButton(scene, &self, "_go", {1.0f, 0.0f}, {330.0f, 190.0f}, {-205.0f, 180.0f},
-                                palette::kYes, palette::kYesShade, hud::kPlay, "Go");
+                                palette::kYes, palette::kYesShade, hud::kPlay, UILanguage::Get("Game_Start"));
     MButton* restart = AddIconButton(scene, &self, "_restart", {1.0f, 0.0f}, {330.0f, 190.0f},
                                      {-205.0f, 180.0f}, palette::kNo, palette::kNoShade, hud::kRestart);
     // The restart's energy cost, beside its arrow.
@@ -282,15 +283,15 @@ SceneObject* BuildPauseDialog(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "PauseDialog")->sceneObject();
     AddImage(self, palette::kMask);
     SceneObject* panel = nullptr;
-    SceneObject* body = AddDialogPanel(scene, self, {820.0f, 820.0f}, "Paused", &panel);
+    SceneObject* body = AddDialogPanel(scene, self, {820.0f, 820.0f}, UILanguage::Get("Pause_Title"), &panel);
     MButton* resume =
         AddIconButton(scene, body, "continueButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, 110.0f},
-                      palette::kYes, palette::kYesShade, hud::kPlay, "Continue");
-    MButton* restart =
-        AddIconButton(scene, body, "restartButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, -60.0f},
-                      palette::kHeader, palette::kHeaderEdge, hud::kRestart, "Restart");
+                      palette::kYes, palette::kYesShade, hud::kPlay, UILanguage::Get("Pause_Continue"));
+    MButton* restart = AddIconButton(scene, body, "restartButton", {0.5f, 0.5f}, {560.0f, 150.0f},
+                                     {0.0f, -60.0f}, palette::kHeader, palette::kHeaderEdge, hud::kRestart,
+                                     UILanguage::Get("Pause_Restart"));
     MButton* home = AddIconButton(scene, body, "homeButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, -230.0f},
-                                  palette::kNo, palette::kNoShade, hud::kHome, "Home");
+                                  palette::kNo, palette::kNoShade, hud::kHome, UILanguage::Get("Pause_Home"));
     SceneObject* closeParent = panel;
     ButtonShape closeShape = AddButtonShape(scene, closeParent, "closeButton", {110.0f, 110.0f},
                                             {365.0f, 425.0f}, palette::kNo, palette::kNoShade, "X");
@@ -311,7 +312,8 @@ SceneObject* BuildStarBox(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "StarBox")->sceneObject();
     AddImage(self, palette::kMask);
     SceneObject* panel = nullptr;
-    SceneObject* body = AddDialogPanel(scene, self, {880.0f, 760.0f}, "Stars", &panel);
+    SceneObject* body =
+        AddDialogPanel(scene, self, {880.0f, 760.0f}, UILanguage::Get("Star_Box_Title"), &panel);
     for (int i = 0; i < 3; ++i)
         AddSprite(AddCentred(scene, body, "Star" + std::to_string(i + 1), {110.0f, 110.0f},
                              {-140.0f + 140.0f * static_cast<float>(i), 150.0f})
@@ -320,13 +322,10 @@ SceneObject* BuildStarBox(Scene& scene, SceneObject* parent) {
     auto* content = AddFill(scene, body, "Content");
     content->SetOffsetMin({60.0f, 200.0f});
     content->SetOffsetMax({-60.0f, -300.0f});
-    AddText(content->sceneObject(),
-            "Lay as few pieces as you can. The bar empties as you use your track, and every star it "
-            "passes is lost.",
-            font::kSmall, palette::kInk)
+    AddText(content->sceneObject(), UILanguage::Get("Star_Box_Content"), font::kSmall, palette::kInk)
         ->SetLineSpacing(1.15f);
     ButtonShape ok = AddButtonShape(scene, body, "closeButton", {380.0f, 136.0f}, {0.0f, -260.0f},
-                                    palette::kYes, palette::kYesShade, "OK");
+                                    palette::kYes, palette::kYesShade, UILanguage::Get("Common_OK"));
     ok.object->AddComponent<ButtonClickBlendableScale>();
     MButton* close = ok.object->AddComponent<MButton>();
     auto* box = self.AddComponent<StarDiscriptionBox>([&](StarDiscriptionBox& d) {
@@ -343,8 +342,9 @@ SceneObject* BuildMainScene(Scene& scene, SceneObject* parent) {
     AddLabel(scene, &self, "Title", {900.0f, 220.0f}, {0.0f, 420.0f}, "Quillo", 150, palette::kWhite);
     Text* level = AddLabel(scene, &self, "levelText", {700.0f, 110.0f}, {0.0f, 140.0f}, "", font::kTitle,
                            palette::kWhite);
-    MButton* play = AddIconButton(scene, &self, "playButton", {0.5f, 0.5f}, {520.0f, 200.0f}, {0.0f, -120.0f},
-                                  palette::kYes, palette::kYesShade, hud::kPlay, "Play");
+    MButton* play =
+        AddIconButton(scene, &self, "playButton", {0.5f, 0.5f}, {520.0f, 200.0f}, {0.0f, -120.0f},
+                      palette::kYes, palette::kYesShade, hud::kPlay, UILanguage::Get("Main_Play"));
     self.AddComponent<MainView>([&](MainView& v) {
         v.playButton = play;
         v.levelText = level;
