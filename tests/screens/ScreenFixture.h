@@ -195,15 +195,16 @@ protected:
             done("fail");
     }
 
+    // What the seams record lives longer than the context, which may still call them going down.
     LogCapture log;
     TempDir data;
-    GameContext context;
     std::vector<std::string> calls;
     std::vector<std::string> sounds;
     std::function<void(bool)> energyOfferClosed;
     bool propOfferAnswer = true;
     bool holdInterstitials = false;
     GameServices::AdDone heldAd;
+    GameContext context;
 };
 
 }  // namespace quillo::test
