@@ -26,7 +26,7 @@ struct ShippedLevel {
     bool ok = false;
 
     ShippedLevel() {
-        platform::Log::SetConsole(false);
+        context.Runtime().log().SetConsole(false);
         if (!ConfigManager::Initialize()) return;
         int largest = 0;
         for (const auto& row : ConfigManager::cfgLevelData()) {

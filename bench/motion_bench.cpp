@@ -77,7 +77,7 @@ struct Game {
     std::optional<BoardGesture> gesture;
 
     Game() {
-        platform::Log::SetConsole(false);
+        context.Runtime().log().SetConsole(false);
         PlayerPrefsOperator::UseStore(platform::PrefsStore::OpenInMemory());
         GameScope::Current().Services().records = &records;
         InstallBoardPlay(context);

@@ -82,10 +82,11 @@ public:
 };
 
 std::unique_ptr<GameContext> MakeContext(const std::string& dataDir) {
-    platform::Log::SetConsole(false);
     platform::RuntimeOptions options;
     options.dataDir = dataDir;
-    return std::make_unique<GameContext>(platform::Runtime::CreateHeadless(options));
+    auto context = std::make_unique<GameContext>(platform::Runtime::CreateHeadless(options));
+    context->Runtime().log().SetConsole(false);
+    return context;
 }
 
 void UseStore(const std::string& dataDir, platform::PrefsDurability durability) {

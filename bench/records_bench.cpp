@@ -42,10 +42,10 @@ public:
 };
 
 std::unique_ptr<GameContext> StartRun(const std::string& dataDir) {
-    platform::Log::SetConsole(false);
     platform::RuntimeOptions options;
     options.dataDir = dataDir;
     auto context = std::make_unique<GameContext>(platform::Runtime::CreateHeadless(options));
+    context->Runtime().log().SetConsole(false);
     DB::Init();
     DataManager::I().LoadData();
     return context;

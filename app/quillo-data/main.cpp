@@ -239,8 +239,10 @@ int main(int argc, char** argv) {
     }
     const std::string path = PrefsStore::PathIn(dataDir);
     // The store's own reports go to stderr, so that stdout holds only the JSON.
-    quillo::platform::Log::SetConsole(false);
-    quillo::platform::Log::SetSink([](quillo::platform::LogType, std::string_view message) {
+    quillo::platform::Logger log;
+    const quillo::platform::LogScope logScope(log);
+    log.SetConsole(false);
+    log.SetSink([](quillo::platform::LogType, std::string_view message) {
         std::cerr << "quillo-data: " << message << "\n";
     });
 

@@ -535,11 +535,10 @@ CheckReport CheckAssets(const std::string& assetsDir) {
     options.assetsDir = assetsDir;
     GameContext context(platform::Runtime::CreateHeadless(options));
     // The tool prints every problem itself.
-    platform::Log::SetConsole(false);
+    context.Runtime().log().SetConsole(false);
     Checker checker;
     auto report = checker.Run(assetsDir);
     if (platform::fs::IsDirectory(assetsDir)) CheckLanguageTables(assetsDir, report);
-    platform::Log::SetConsole(true);
     return report;
 }
 

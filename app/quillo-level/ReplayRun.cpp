@@ -119,6 +119,8 @@ public:
         platform::RuntimeOptions runtimeOptions;
         if (!_options.assetsDir.empty()) runtimeOptions.assetsDir = _options.assetsDir;
         GameContext context(platform::Runtime::CreateHeadless(runtimeOptions));
+        // The tool reports what went wrong itself.
+        context.Runtime().log().SetConsole(false);
         // Nothing the run does is kept: the player's records live in memory only.
         PlayerPrefsOperator::UseStore(platform::PrefsStore::OpenInMemory());
         platform::Runtime& runtime = context.Runtime();
@@ -252,11 +254,7 @@ char FunctionMark(const ReplayPiece& piece) {
 }  // namespace
 
 ReplayResult RunReplay(const ReplayScript& script, const ReplayOptions& options) {
-    // The tool reports what went wrong itself.
-    platform::Log::SetConsole(false);
-    ReplayResult result = Replay(script, options).Run();
-    platform::Log::SetConsole(true);
-    return result;
+    return Replay(script, options).Run();
 }
 
 std::string ReportJson(const ReplayReport& report) {

@@ -30,9 +30,9 @@ Tables LoadTables(const std::string& assetsDir) {
     platform::RuntimeOptions options;
     options.assetsDir = assetsDir;
     GameContext context(platform::Runtime::CreateHeadless(options));
-    platform::Log::SetConsole(false);
+    context.Runtime().log().SetConsole(false);
     const bool loaded = ConfigManager::Initialize();
-    platform::Log::SetConsole(true);
+    context.Runtime().log().SetConsole(true);
     if (!loaded) {
         tables.problem = ConfigManager::Problems().empty() ? "the configuration tables do not load"
                                                            : ConfigManager::Problems().front();

@@ -25,8 +25,11 @@ public:
     static JsonNode Int(int64_t value);
     static JsonNode Double(double value);
     static JsonNode String(std::string value);
-    static JsonNode Array(std::vector<JsonNode> items = {});
-    static JsonNode Object(std::vector<Member> members = {});
+    // Empty containers have their own overloads: a defaulted vector argument needs Member complete.
+    static JsonNode Array();
+    static JsonNode Array(std::vector<JsonNode> items);
+    static JsonNode Object();
+    static JsonNode Object(std::vector<Member> members);
 
     Kind kind() const { return _kind; }
     bool IsNull() const { return _kind == Kind::Null; }
@@ -39,7 +42,7 @@ public:
     const std::vector<Member>& members() const { return _members; }
 
     // Appends to an array or an object.
-    void Push(JsonNode item) { _items.push_back(std::move(item)); }
+    void Push(JsonNode item);
     void AddMember(std::string name, JsonNode value);
 
     // Compact text without white space, for example {"1":3,"2":2} or [5,9].
@@ -66,5 +69,16 @@ struct JsonNode::Member {
     JsonNode value;
     friend bool operator==(const Member&, const Member&) = default;
 };
+
+// Defined here, where Member is complete: moving a node moves its member list too.
+inline void JsonNode::Push(JsonNode item) {
+    _items.push_back(std::move(item));
+}
+inline JsonNode JsonNode::Array() {
+    return Array(std::vector<JsonNode>{});
+}
+inline JsonNode JsonNode::Object() {
+    return Object(std::vector<Member>{});
+}
 
 }  // namespace quillo

@@ -48,7 +48,7 @@ EnergyMgr& EnergyMgr::Instance() {
 }
 
 std::int32_t EnergyMgr::GetEnergy() {
-    _AddRestoredEnergy();
+    AddRestoredEnergy();
     return DB::Bag().Energy();
 }
 
@@ -82,7 +82,7 @@ std::int32_t EnergyMgr::GetEnergyAutoRecoveryUpLimit() const {
     return std::max(DB::Bag().EnergyAutoRecoveryUpLimit(), Config().EnergyRecoverUpperLimit);
 }
 
-void EnergyMgr::_AddRestoredEnergy() {
+void EnergyMgr::AddRestoredEnergy() {
     if (JudgeUnlimitedEnergyState()) return;
     Bag& bag = DB::Bag();
     const std::int32_t limit = GetEnergyAutoRecoveryUpLimit();

@@ -50,7 +50,7 @@ public:
     std::int32_t GetEnergyAutoRecoveryUpLimit() const;
 
 private:
-    void _AddRestoredEnergy();
+    void AddRestoredEnergy();
     void SendDeduct(std::int32_t amount, std::string_view place);
     void SendGain(std::int64_t amount, bool isPeriod, std::string_view place);
 };

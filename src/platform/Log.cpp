@@ -2,22 +2,26 @@
 
 #include <spdlog/spdlog.h>
 
-#include <mutex>
-
 namespace quillo::platform {
 namespace {
-struct LogState {
-    // Worker threads (file writes of the update) log too; the sink is called under this lock, and it
-    // may log again.
-    std::recursive_mutex mutex;
-    bool enabled = true;
-    bool console = true;
-    Log::Sink sink;
-};
-LogState& State() {
-    static LogState state;
-    return state;
+
+// Which logger the facade reaches: a pointer only, each runtime keeps its own state.
+thread_local Logger* t_bound = nullptr;
+
+void WriteConsole(LogType type, std::string_view message) {
+    switch (type) {
+        case LogType::Log:
+            spdlog::info("{}", message);
+            break;
+        case LogType::Warning:
+            spdlog::warn("{}", message);
+            break;
+        default:
+            spdlog::error("{}", message);
+            break;
+    }
 }
+
 }  // namespace
 
 const char* LogTypeName(LogType type) {
@@ -36,47 +40,58 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-void Log::Write(LogType type, std::string_view message) {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    if (state.sink) state.sink(type, message);
-    if (!state.console) return;
-    switch (type) {
-        case LogType::Log:
-            spdlog::info("{}", message);
-            break;
-        case LogType::Warning:
-            spdlog::warn("{}", message);
-            break;
-        default:
-            spdlog::error("{}", message);
-            break;
-    }
+Logger::~Logger() {
+    if (t_bound == this) t_bound = nullptr;
 }
 
-void Log::Info(std::string_view message) {
-    if (State().enabled) Write(LogType::Log, message);
+void Logger::Write(LogType type, std::string_view message) {
+    if (_sink) _sink(type, message);
+    if (_console) WriteConsole(type, message);
 }
-void Log::Warning(std::string_view message) {
-    if (State().enabled) Write(LogType::Warning, message);
+
+void Logger::Info(std::string_view message) {
+    if (_enabled) Write(LogType::Log, message);
 }
-void Log::Error(std::string_view message) {
-    if (State().enabled) Write(LogType::Error, message);
+void Logger::Warning(std::string_view message) {
+    if (_enabled) Write(LogType::Warning, message);
 }
-void Log::SetEnabled(bool enabled) {
-    State().enabled = enabled;
+void Logger::Error(std::string_view message) {
+    if (_enabled) Write(LogType::Error, message);
 }
-bool Log::Enabled() {
-    return State().enabled;
-}
-Log::Sink Log::SetSink(Sink sink) {
-    std::lock_guard lock(State().mutex);
-    Sink previous = std::move(State().sink);
-    State().sink = std::move(sink);
+
+Logger::Sink Logger::SetSink(Sink sink) {
+    Sink previous = std::move(_sink);
+    _sink = std::move(sink);
     return previous;
 }
-void Log::SetConsole(bool on) {
-    State().console = on;
+
+void Log::Write(LogType type, std::string_view message) {
+    if (t_bound)
+        t_bound->Write(type, message);
+    else
+        WriteConsole(type, message);
+}
+void Log::Info(std::string_view message) {
+    if (Enabled()) Write(LogType::Log, message);
+}
+void Log::Warning(std::string_view message) {
+    if (Enabled()) Write(LogType::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    if (Enabled()) Write(LogType::Error, message);
+}
+bool Log::Enabled() {
+    return !t_bound || t_bound->Enabled();
+}
+
+Logger* Log::Current() {
+    return t_bound;
+}
+
+Logger* Log::Bind(Logger* logger) {
+    Logger* previous = t_bound;
+    t_bound = logger;
+    return previous;
 }
 
 }  // namespace quillo::platform

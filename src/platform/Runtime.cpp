@@ -1,6 +1,8 @@
 #include "platform/Runtime.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/physics/ContactWorld.h"
+#include "platform/spline/SplineSystem.h"
 #include "platform/tween/TweenManager.h"
 
 namespace quillo::platform {
@@ -42,7 +44,27 @@ std::unique_ptr<Runtime> Runtime::CreateHeadless(RuntimeOptions options) {
     return std::make_unique<Runtime>(std::make_unique<ManualClock>(), std::move(options));
 }
 
+ContactWorld& Runtime::contactWorld() {
+    if (!_contactWorld) {
+        _contactWorld = std::make_unique<ContactWorld>();
+        _frameLoop.AddStep(FramePhase::Contacts, "Contacts",
+                           [world = _contactWorld.get()](const FrameTime&) { world->RunPass(); });
+    }
+    return *_contactWorld;
+}
+
+SplineSystem& Runtime::splineSystem() {
+    if (!_splineSystem) {
+        _splineSystem = std::make_unique<SplineSystem>();
+        _frameLoop.AddStep(
+            FramePhase::Splines, "SplineControllers",
+            [system = _splineSystem.get()](const FrameTime& t) { system->StepAll(t.deltaTime); });
+    }
+    return *_splineSystem;
+}
+
 void Runtime::Step(double unscaledDelta) {
+    const LogScope logScope(_log);
     if (ManualClock* manual = manualClock()) manual->Advance(unscaledDelta);
     _frameLoop.SetRealtime(_clock->RealtimeSinceStartup());
     _frameLoop.RunFrame(static_cast<float>(unscaledDelta));

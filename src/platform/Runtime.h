@@ -1,6 +1,8 @@
 #pragma once
 // Our engine: the clock, the scene, resources, tweens and the frame loop, bundled. The app builds one
-// on the real clock; tests and tools build one on a manual clock and step it at 1/60 s.
+// on the real clock; tests and tools build one on a manual clock and step it at 1/60 s. Everything a
+// runtime uses lives in it, the log and the registries of colliders and spline controllers included,
+// so two runtimes in one process share nothing.
 
 #include <functional>
 #include <memory>
@@ -8,12 +10,15 @@
 
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/render/Material.h"
 
 namespace quillo::platform {
 
+class ContactWorld;
+class SplineSystem;
 class TweenManager;
 namespace net {
 class HttpClient;
@@ -51,6 +56,14 @@ public:
     // Called from any thread when work for the main thread is waiting (the window wakes its loop).
     void SetWakeup(std::function<void()> wakeup);
     const FrameTime& time() const { return _frameLoop.time(); }
+    // This runtime's log. While the runtime runs a frame it is also the one the Log facade reaches.
+    Logger& log() { return _log; }
+
+    // The contact world and the spline system, each made (and its frame step added) on first use.
+    ContactWorld& contactWorld();
+    ContactWorld* findContactWorld() const { return _contactWorld.get(); }
+    SplineSystem& splineSystem();
+    SplineSystem* findSplineSystem() const { return _splineSystem.get(); }
 
     // One frame. On a manual clock the clock first moves by unscaledDelta.
     void Step(double unscaledDelta = kFixedStep);
@@ -60,9 +73,13 @@ public:
     void RunFor(double seconds);
 
 private:
+    Logger _log;  // first made, last gone: everything below may log while it goes
     std::unique_ptr<Clock> _clock;
     Resources _resources;
     FrameLoop _frameLoop;
+    // Before the scene, so they outlive the components that unregister from them.
+    std::unique_ptr<ContactWorld> _contactWorld;
+    std::unique_ptr<SplineSystem> _splineSystem;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<TweenManager> _tweens;
     MaterialRegistry _materials;

@@ -82,7 +82,8 @@ int64_t UnixToLocalWall(int64_t unixMillis) {
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return unixMillis;  // outside what the C library can represent
     int64_t day = DaysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    return day * DateTime::kMillisPerDay + (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) * 1000 + millis;
+    return day * DateTime::kMillisPerDay +
+           (int64_t{tm.tm_hour} * 3600 + int64_t{tm.tm_min} * 60 + tm.tm_sec) * 1000 + millis;
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                                 std::to_string(second));
     }
     _wallMillis = DaysFromCivil(year, month, day) * kMillisPerDay +
-                  (int64_t{hour} * 3600 + minute * 60 + second) * 1000 + millisecond;
+                  (int64_t{hour} * 3600 + int64_t{minute} * 60 + second) * 1000 + millisecond;
 }
 
 std::optional<DateTime> DateTime::TryCreate(int year, int month, int day, int hour, int minute, int second,

@@ -48,7 +48,8 @@ BlackCutDialog* BlackCutDialog::Create(bool addQueue) {
 BlackCutDialog* BlackCutDialog::EnterGame(Action callback) {
     BlackCutDialog* fade = Create(true);
     if (!fade) return nullptr;
-    fade->Open(Action(fade, [callback] { SceneMgr::LoadScene3D(kGameScene, callback); }));
+    fade->Open(
+        Action(fade, [callback = std::move(callback)] { SceneMgr::LoadScene3D(kGameScene, callback); }));
     return fade;
 }
 
@@ -74,7 +75,7 @@ void BlackCutDialog::Open(Action callback) {
         return;
     }
     detail::Tweens().KillTarget(g);
-    detail::CountGroup(*g, 0.0f, 1.0f, kFadeTime).OnComplete([callback] {
+    detail::CountGroup(*g, 0.0f, 1.0f, kFadeTime).OnComplete([callback = std::move(callback)] {
         ActionExtend::InvokeSafe(callback);
     });
 }
@@ -82,7 +83,7 @@ void BlackCutDialog::Open(Action callback) {
 void BlackCutDialog::Close(Action callback) {
     platform::ui::CanvasGroup* g = group.Get();
     const platform::Ref<BlackCutDialog> self(this);
-    auto finish = [self, callback] {
+    auto finish = [self, callback = std::move(callback)] {
         ActionExtend::InvokeSafe(callback);
         if (BlackCutDialog* d = self.Get()) d->CloseSelf();
     };

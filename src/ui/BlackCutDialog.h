@@ -20,7 +20,7 @@ public:
     static constexpr const char* kGameScene = "GameScene";
     static constexpr float kFadeTime = 0.3f;
 
-    explicit BlackCutDialog(Authoring<BlackCutDialog> authoring = {}) {
+    explicit BlackCutDialog(const Authoring<BlackCutDialog>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -24,10 +24,13 @@ public:
     using Action = Callback<void()>;
 
     virtual void Init(DialogBase* /*dialog*/) {}
+    // Animations keep the callback until they end; the plain one calls it at once.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     virtual void Open(Action callback) { ActionExtend::InvokeSafe(callback); }
     virtual void Close(Action callback) { ActionExtend::InvokeSafe(callback); }
     virtual void Pause(Action callback) { ActionExtend::InvokeSafe(callback); }
     virtual void Reply(Action callback) { ActionExtend::InvokeSafe(callback); }
+    // NOLINTEND(performance-unnecessary-value-param)
 };
 
 class DialogOrdinaryAnimation : public DialogAnimation {
@@ -83,7 +86,7 @@ public:
     static constexpr float kLeaveTime = 0.5f;
     static constexpr float kRise = 200.0f;
 
-    explicit DialogToastAnimation(Authoring<DialogToastAnimation> authoring = {}) {
+    explicit DialogToastAnimation(const Authoring<DialogToastAnimation>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

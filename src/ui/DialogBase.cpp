@@ -82,7 +82,7 @@ void DialogBase::OnOpen(Action callback) {
         return;
     }
     CloseOperation();
-    anim->Open(Action(this, [this, callback] {
+    anim->Open(Action(this, [this, callback = std::move(callback)] {
         OpenOperation();
         const Ref<DialogBase> self(this);
         ActionExtend::InvokeSafe(callback);
@@ -100,7 +100,7 @@ void DialogBase::OnClose(Action callback) {
         return;
     }
     CloseOperation();
-    anim->Close(Action(this, [this, callback] {
+    anim->Close(Action(this, [this, callback = std::move(callback)] {
         const Ref<DialogBase> self(this);
         ActionExtend::InvokeSafe(callback);
         if (self) Dispose();

@@ -29,7 +29,7 @@ public:
 
     static constexpr float kMaskFadeTime = 0.3f;
 
-    explicit DialogBase(Authoring<DialogBase> authoring = {}) {
+    explicit DialogBase(const Authoring<DialogBase>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 
@@ -92,7 +92,7 @@ private:
 // A dialog that can open itself on its first frame (the settings dialog is one).
 class DialogShow : public DialogBase {
 public:
-    explicit DialogShow(Authoring<DialogShow> authoring = {}) {
+    explicit DialogShow(const Authoring<DialogShow>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -47,7 +47,7 @@ private:
 // Deactivates the targets while a dialog is open.
 class DialogEvent_ShowHide : public DialogEvents {
 public:
-    explicit DialogEvent_ShowHide(Authoring<DialogEvent_ShowHide> authoring = {}) {
+    explicit DialogEvent_ShowHide(const Authoring<DialogEvent_ShowHide>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 
@@ -60,7 +60,7 @@ protected:
 // Fades the targets' opacity groups out while a dialog is open (a group is added where there is none).
 class DialogEvent_Fade : public DialogEvents {
 public:
-    explicit DialogEvent_Fade(Authoring<DialogEvent_Fade> authoring = {}) {
+    explicit DialogEvent_Fade(const Authoring<DialogEvent_Fade>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -54,7 +54,7 @@ protected:
 
 class InteractableSetImage : public InteractableSetImageBase {
 public:
-    explicit InteractableSetImage(platform::ui::Sprite sprite = {}) : sprite(std::move(sprite)) {}
+    explicit InteractableSetImage(platform::ui::Sprite offSprite = {}) : sprite(std::move(offSprite)) {}
 
     platform::ui::Sprite sprite;  // the sprite when not interactable
 
@@ -68,7 +68,7 @@ private:
 
 class InteractableSetSize : public InteractableSetImageBase {
 public:
-    explicit InteractableSetSize(glm::vec2 size = glm::vec2(0.0f)) : size(size) {}
+    explicit InteractableSetSize(glm::vec2 offSize = glm::vec2(0.0f)) : size(offSize) {}
 
     glm::vec2 size{0.0f};  // the size when not interactable
 
@@ -82,7 +82,7 @@ private:
 
 class InteractableSetPos : public InteractableSetBase {
 public:
-    explicit InteractableSetPos(glm::vec2 pos = glm::vec2(0.0f)) : pos(pos) {}
+    explicit InteractableSetPos(glm::vec2 offPos = glm::vec2(0.0f)) : pos(offPos) {}
 
     glm::vec2 pos{0.0f};  // the anchored position when not interactable
 
@@ -95,7 +95,7 @@ private:
 
 class InteractableSetText : public InteractableSetBase {
 public:
-    explicit InteractableSetText(glm::vec4 color = kGrey) : color(color) {}
+    explicit InteractableSetText(glm::vec4 offColor = kGrey) : color(offColor) {}
 
     glm::vec4 color = kGrey;  // the text colour when not interactable
 
@@ -110,7 +110,7 @@ private:
 template <class Effect>
 class InteractableSetEffect : public InteractableSetBase {
 public:
-    explicit InteractableSetEffect(glm::vec4 color = kGrey) : color(color) {}
+    explicit InteractableSetEffect(glm::vec4 offColor = kGrey) : color(offColor) {}
 
     glm::vec4 color = kGrey;
 
@@ -158,8 +158,8 @@ public:
 class InteractableSetSingleShow : public InteractableSetBase {
 public:
     InteractableSetSingleShow() = default;
-    explicit InteractableSetSingleShow(platform::SceneObject* obj, bool reverse = false)
-        : obj(obj), reverse(reverse) {}
+    explicit InteractableSetSingleShow(platform::SceneObject* shown, bool reversed = false)
+        : obj(shown), reverse(reversed) {}
 
     platform::Ref<platform::SceneObject> obj;
     bool reverse = false;

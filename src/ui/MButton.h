@@ -35,8 +35,8 @@ class MButton;
 // Values authored per button for its handlers.
 class DataBase : public platform::Component {
 public:
-    explicit DataBase(std::int32_t nParam = 0, std::string sParam = {})
-        : nParam(nParam), sParam(std::move(sParam)) {}
+    explicit DataBase(std::int32_t number = 0, std::string text = {})
+        : nParam(number), sParam(std::move(text)) {}
 
     std::int32_t nParam = 0;
     std::string sParam;
@@ -109,7 +109,7 @@ public:
     using Handler = ButtonHandlerList::Handler;
     using HandlerId = ButtonHandlerList::Id;
 
-    explicit MButton(Authoring<MButton> authoring = {}) {
+    explicit MButton(const Authoring<MButton>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -27,7 +27,7 @@ public:
 
     static constexpr const char* kPath = "TipDialog";
 
-    explicit TipDialog(Authoring<TipDialog> authoring = {}) {
+    explicit TipDialog(const Authoring<TipDialog>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -69,7 +69,7 @@ void WaitingDialog::Show(float fDestroyTime, float fShowTime, Action callback, b
     // 4. The end of the wait.
     if (fDestroyTime > 0.0f) {
         showSeq.AppendInterval(fDestroyTime);
-        showSeq.AppendCallback([self, callback, b_destroy] {
+        showSeq.AppendCallback([self, callback = std::move(callback), b_destroy] {
             WaitingDialog* d = self.Get();
             if (!d) return;
             if (b_destroy)

@@ -20,7 +20,7 @@ public:
     static constexpr const char* kShowId = "WaitingDialog_Show";
     static constexpr float kSpinSpeed = 100.0f;  // degrees per second, clockwise
 
-    explicit WaitingDialog(Authoring<WaitingDialog> authoring = {}) {
+    explicit WaitingDialog(const Authoring<WaitingDialog>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 
 namespace quillo {
@@ -12,6 +13,7 @@ GameContext* g_current = nullptr;
 GameContext::GameContext(std::unique_ptr<platform::Runtime> runtime) : _runtime(std::move(runtime)) {
     _previous = g_current;
     g_current = this;
+    _previousLog = platform::Log::Bind(&_runtime->log());
 }
 
 GameContext::~GameContext() {
@@ -26,6 +28,7 @@ GameContext::~GameContext() {
         last.holder.reset();
     }
     _runtime.reset();
+    platform::Log::Bind(_previousLog);
     g_current = _previous;
 }
 

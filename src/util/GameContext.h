@@ -1,6 +1,7 @@
 #pragma once
 // The one place every single instance of the game lives. The app builds a context at start with its
 // platform services; a test builds a fresh one and tears it down, so no state survives between tests.
+// While installed, the context's runtime log is the one the platform Log facade writes to.
 
 #include <cassert>
 #include <memory>
@@ -8,8 +9,9 @@
 #include <vector>
 
 namespace quillo::platform {
+class Logger;
 class Runtime;
-}
+}  // namespace quillo::platform
 
 namespace quillo {
 
@@ -96,6 +98,7 @@ private:
     std::vector<void*> _slots;  // by type slot; null when there is no instance
     std::vector<Owned> _order;  // creation order
     GameContext* _previous = nullptr;
+    platform::Logger* _previousLog = nullptr;
 };
 
 }  // namespace quillo

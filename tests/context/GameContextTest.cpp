@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "util/GameContext.h"
 #include "util/Singleton.h"
@@ -23,14 +24,19 @@ struct First {
 struct Second {
     ~Second() {
         g_log->push_back("Second");
-        // Asking for an instance that is already gone must not touch freed memory.
-        g_log->push_back(GameContext::Current().Find<Third>() ? "Third alive" : "Third gone");
+        GameContext& context = GameContext::Current();
+        g_log->push_back(context.Find<Second>() ? "Second found" : "Second forgotten");
+        g_log->push_back(context.Find<Third>() ? "Third alive" : "Third gone");
     }
     struct Third;
 };
 
 struct Second::Third {
-    ~Third() { g_log->push_back("Third"); }
+    ~Third() {
+        g_log->push_back("Third");
+        // The instance destroyed before this one must not be handed out any more.
+        g_log->push_back(GameContext::Current().Find<Second>() ? "Second found" : "Second gone");
+    }
 };
 
 TEST(GameContext, EachContextStartsEmpty) {
@@ -54,7 +60,8 @@ TEST(GameContext, InstancesGoNewestFirstAndAreForgottenBeforeTheyGo) {
         context.Get<Second>();
     }
     g_log = nullptr;
-    EXPECT_EQ(log, (std::vector<std::string>{"Second", "Third alive", "Third", "First"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Second", "Second forgotten", "Third alive", "Third",
+                                             "Second gone", "First"}));
 }
 
 TEST(GameContext, DropDestroysOneInstance) {
@@ -75,6 +82,23 @@ TEST(GameContext, NestedContextRestoresTheOuterOne) {
     }
     EXPECT_EQ(&GameContext::Current(), &outer);
     EXPECT_EQ(Singleton<Counter>::Instance().value, 1);
+}
+
+TEST(GameContext, ItsRuntimeLogIsTheFacadesOnlyWhileItIsInstalled) {
+    platform::Logger outer;
+    const platform::LogScope scope(outer);
+    {
+        GameContext context(platform::Runtime::CreateHeadless());
+        EXPECT_EQ(platform::Log::Current(), &context.Runtime().log());
+        context.Runtime().log().SetConsole(false);  // as a fixture silences its run
+        {
+            GameContext inner(platform::Runtime::CreateHeadless());
+            EXPECT_EQ(platform::Log::Current(), &inner.Runtime().log());
+        }
+        EXPECT_EQ(platform::Log::Current(), &context.Runtime().log());
+    }
+    EXPECT_EQ(platform::Log::Current(), &outer);
+    EXPECT_TRUE(outer.Console()) << "a context's switches stay with its runtime";
 }
 
 }  // namespace

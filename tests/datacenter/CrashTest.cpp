@@ -20,9 +20,9 @@ template <class Body>
 pid_t Spawn(const TempDir& data, const TempDir& assets, Body body) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
-    platform::Log::SetConsole(false);
     {
         GameContext context(MakeRuntime(data.path(), assets.path()));
+        context.Runtime().log().SetConsole(false);
         Progress& progress = DataManager::I().Create<Progress>();
         DataManager::I().LoadData();
         body(progress);

@@ -81,22 +81,23 @@ TEST_F(DamagedStoreTest, TheGameStartsFromDefaultsAndKeepsTheDamagedFile) {
         const std::string damaged = ReadFile(StorePath());
         Start();
 
-        LogCapture logged;
-        Progress& p = DataManager::I().Create<Progress>();
-        DataManager::I().LoadData();
-        EXPECT_EQ(p.MaxLv(), 1);
-        EXPECT_TRUE(p.BMusic());
-        EXPECT_EQ(store().openResult(), platform::PrefsOpenResult::Recovered);
-        const std::vector<std::string> aside = SetAsideFiles();
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(store().setAsidePath(), aside[0]);
-        EXPECT_TRUE(ReadFile(aside[0]) == damaged) << "the set-aside file differs from the damaged one";
-        bool reported = false;
-        for (const auto& e : logged.entries)
-            reported |= e.type == platform::LogType::Error && e.text.find(aside[0]) != std::string::npos;
-        EXPECT_TRUE(reported);
-
-        p.SetMaxLv(4);
+        {
+            LogCapture logged;  // this run's log, which goes with the run
+            Progress& p = DataManager::I().Create<Progress>();
+            DataManager::I().LoadData();
+            EXPECT_EQ(p.MaxLv(), 1);
+            EXPECT_TRUE(p.BMusic());
+            EXPECT_EQ(store().openResult(), platform::PrefsOpenResult::Recovered);
+            const std::vector<std::string> aside = SetAsideFiles();
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(store().setAsidePath(), aside[0]);
+            EXPECT_TRUE(ReadFile(aside[0]) == damaged) << "the set-aside file differs from the damaged one";
+            bool reported = false;
+            for (const auto& e : logged.entries)
+                reported |= e.type == platform::LogType::Error && e.text.find(aside[0]) != std::string::npos;
+            EXPECT_TRUE(reported);
+            p.SetMaxLv(4);
+        }
         Restart();
         Progress& again = DataManager::I().Create<Progress>();
         DataManager::I().LoadData();

@@ -108,7 +108,6 @@ TEST_F(RecordBindingTest, LoadingReadsOnlyWhatTheStoreHasOverTheDefaults) {
 }
 
 TEST_F(RecordBindingTest, StoredValuesOfTheWrongKindReadAsTheirTypeSays) {
-    LogCapture logged;
     Preload({
         {"Progress.maxLv", PrefValue(std::string("12"))},           // text for an int: 0
         {"Progress.bMusic", PrefValue(int32_t{2})},                 // only 1 is true
@@ -119,6 +118,7 @@ TEST_F(RecordBindingTest, StoredValuesOfTheWrongKindReadAsTheirTypeSays) {
         {"Progress.curLv", PrefValue(int32_t{8})},                  // unstored fields are read too
         {"Progress.useNum.Track", PrefValue(int32_t{2})},           // entry keys are never read
     });
+    LogCapture logged;  // the run that reads the entries back
     Progress& p = DataManager::I().Create<Progress>();
     p.HardLevelList.Add(1, false);
     DataManager::I().LoadData();

@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                                kMax,
                                {"Update.Money " + std::to_string(kMax - 1) + " " + std::to_string(kMax)}},
                     ModifyCase{"stops at the bottom", PropID::Money, -5, kMin, false, "", kMin, {}}),
-    [](const testing::TestParamInfo<ModifyCase>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<ModifyCase>& p) {
+        std::string name = p.param.what;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;

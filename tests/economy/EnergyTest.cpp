@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RecoveryCase{"ClockSetBack", 2, -600, 2, -600, kCycle + 600},
                     RecoveryCase{"FullWithAStalePeriod", 5, 20000, 5, std::nullopt, -1},
                     RecoveryCase{"AboveTheLimit", 7, 20000, 7, std::nullopt, -1}),
-    [](const testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<RecoveryCase>& p) { return std::string(p.param.what); });
 
 TEST_F(EnergyTest, RecoveredPointsAreReportedAsATimeGain) {
     ListenToEnergy();
@@ -335,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JudgeTest,
                                          JudgeCase{"OnePoint", 0, 1, 1, false, true, false},
                                          JudgeCase{"TwoPoints", 0, 1, 2, false, true, true},
                                          JudgeCase{"NoPoints", 0, 1, 0, false, false, false}),
-                         [](const testing::TestParamInfo<JudgeCase>& info) {
-                             return std::string(info.param.what);
+                         [](const testing::TestParamInfo<JudgeCase>& p) {
+                             return std::string(p.param.what);
                          });
 
 TEST_F(EnergyTest, ALevelBasedUnlimitedStateIgnoresDeductions) {

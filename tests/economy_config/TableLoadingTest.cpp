@@ -89,13 +89,9 @@ TEST(ParseTable, NotJsonGivesTheParserPosition) {
 class ConfigLoad : public test::ContextFixture {
 protected:
     void SetUp() override {
-        platform::Log::SetConsole(false);
-        previousSink = platform::Log::SetSink(
+        runtime().log().SetConsole(false);
+        runtime().log().SetSink(
             [this](platform::LogType type, std::string_view message) { logged.emplace_back(type, message); });
-    }
-    void TearDown() override {
-        platform::Log::SetSink(previousSink);
-        platform::Log::SetConsole(true);
     }
 
     // A complete, minimal set of files.
@@ -113,7 +109,6 @@ protected:
         WriteAsset("Json/Const/level_const.json", R"({"EndlessChapterLevelShowLimit": 10})");
     }
 
-    platform::Log::Sink previousSink;
     std::vector<std::pair<platform::LogType, std::string>> logged;
 };
 

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"EmptyToPointer", nullptr, kPointer, "null"},
         ArgumentCase{"TextIsNotAPointer", "x", kPointer, "throws"},
         ArgumentCase{"AnythingToValue", 2.0, kValue, "value double"}),
-    [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ArgumentCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EventMgrTest, AMismatchedArgumentEndsTheEmit) {
     EventMgr::On("k", EventMgr::Handler::Bind(&a, 1, [&](int) { log.push_back("never"); }));
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EventMgr::On("k", &first, &Listener::Zero);
                     }},
         RemovalCase{"ClearAtSceneSwitch", [](Listener&, Listener&) { EventMgr::Clear(); }}),
-    [](const testing::TestParamInfo<RemovalCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RemovalCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EventMgrTest, NestedEmitsOfAKeyCallEachOneShotHandlerOnce) {
     EventMgr::Once("k", [&] { log.push_back("first"); });

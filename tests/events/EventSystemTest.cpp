@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                            (void)other;
                        },
                        false}),
-    [](const testing::TestParamInfo<ListChangeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ListChangeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EventSystemTest, DisposingASubscriberWithNoEntriesOfTheTypeIsAllowed) {
     EventSubscriber pingOnly;

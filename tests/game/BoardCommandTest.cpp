@@ -146,7 +146,7 @@ TEST_F(BoardCommandTest, ARefusedCommandChangesNothingAndRaisesNothing) {
         row.setUp();
         const std::string before = Snapshot(*game);
         const std::vector<std::string> soundsBefore = sounds;
-        BoardEventLog events;
+        BoardEventLog raised;
 
         const CommandResult check = game->Check(row.command);
         EXPECT_EQ(check.outcome, CommandOutcome::Refused);
@@ -157,7 +157,7 @@ TEST_F(BoardCommandTest, ARefusedCommandChangesNothingAndRaisesNothing) {
         EXPECT_EQ(done.cost, CommandCost{});
 
         EXPECT_EQ(Snapshot(*game), before);
-        EXPECT_TRUE(events.events.empty()) << testing::PrintToString(events.events);
+        EXPECT_TRUE(raised.events.empty()) << testing::PrintToString(raised.events);
         EXPECT_EQ(sounds, soundsBefore);
     }
 }
@@ -235,11 +235,11 @@ TEST_F(BoardCommandTest, ACheckPromisesWhatTheExecutionCharges) {
         const std::string before = Snapshot(*game);
         const std::int32_t budget = level().TrackNumber();
         const std::int32_t props = level().PropTrackUsing();
-        BoardEventLog events;
+        BoardEventLog raised;
 
         const CommandResult check = game->Check(row.command);
         EXPECT_EQ(Snapshot(*game), before) << "the check changed the board";
-        EXPECT_TRUE(events.events.empty()) << "the check raised events";
+        EXPECT_TRUE(raised.events.empty()) << "the check raised events";
         EXPECT_EQ(check.outcome, row.outcome);
         EXPECT_EQ(check.cost, row.cost);
 
@@ -248,7 +248,7 @@ TEST_F(BoardCommandTest, ACheckPromisesWhatTheExecutionCharges) {
         EXPECT_EQ(done.cost, check.cost);
         EXPECT_EQ(budget - level().TrackNumber(), check.cost.budget);
         EXPECT_EQ(level().PropTrackUsing() - props, check.cost.props);
-        EXPECT_EQ(events.events, row.events);
+        EXPECT_EQ(raised.events, row.events);
     }
 }
 
@@ -349,10 +349,10 @@ protected:
 
 TEST_F(MouseAndCommandsTest, TheMouseAndTheCommandsItStandsForGiveTheSameBoardAndEvents) {
     std::string boards[2];
-    std::vector<std::string> events[2];
+    std::vector<std::string> runEvents[2];
     for (int run = 0; run < 2; ++run) {
         LoadBoard(TestBoard());
-        BoardEventLog log;
+        BoardEventLog boardLog;
         for (const Gesture& g : Script()) {
             if (run == 0) {
                 PlayWithTheMouse(g);
@@ -361,14 +361,14 @@ TEST_F(MouseAndCommandsTest, TheMouseAndTheCommandsItStandsForGiveTheSameBoardAn
             }
         }
         boards[run] = Snapshot(*game);
-        events[run] = log.events;
+        runEvents[run] = boardLog.events;
         EXPECT_EQ(listener->Gesture().FingersDown(), 0u);
     }
     EXPECT_EQ(boards[0], boards[1]);
-    EXPECT_EQ(events[0], events[1]);
+    EXPECT_EQ(runEvents[0], runEvents[1]);
     // The script did lay, reshape, switch and remove.
     for (const char* what : {"laid", "reshaped", "switched", "removed"}) {
-        EXPECT_TRUE(std::any_of(events[0].begin(), events[0].end(), [what](const std::string& e) {
+        EXPECT_TRUE(std::any_of(runEvents[0].begin(), runEvents[0].end(), [what](const std::string& e) {
             return e.rfind(what, 0) == 0;
         })) << what;
     }

@@ -72,7 +72,7 @@ struct FakeLevelSelection : ILevelSelection {
 // A board view that records what it is asked, and, while loaded, the node views it builds for the
 // pieces the board says were laid.
 struct FakeLevelView : ILevelView {
-    explicit FakeLevelView(CallLog& log) : log(log) {}
+    explicit FakeLevelView(CallLog& calls) : log(calls) {}
     void LoadView(const GameRoots& roots) override {
         log.Add("LevelView.LoadView");
         loadedWithControlArea = roots.controlAreaRoot.Get() != nullptr;
@@ -90,7 +90,7 @@ struct FakeLevelView : ILevelView {
 };
 
 struct FakeViewBuilder : IGameViewBuilder {
-    explicit FakeViewBuilder(CallLog& log) : log(log) {}
+    explicit FakeViewBuilder(CallLog& calls) : log(calls) {}
     std::unique_ptr<ILevelView> CreateLevelView(Level& /*level*/) override {
         return std::make_unique<FakeLevelView>(log);
     }
@@ -180,7 +180,8 @@ inline platform::RuntimeOptions GameDataOptions(const TempDir& data) {
 class GameFixture : public testing::Test {
 protected:
     GameFixture() {
-        platform::Log::SetConsole(false);
+        // The console switch belongs to this fixture's runtime and goes away with it.
+        context.Runtime().log().SetConsole(false);
         levels.records = &records;
 
         GameServices& services = GameScope::Current().Services();

@@ -156,21 +156,21 @@ TEST_F(TouchAreaTest, APointerTapSwitchesAJunction) {
 }
 
 TEST_F(TouchAreaTest, CellsAreFoundThroughTheBoardPlane) {
-    platform::ui::PointerEventData data;
-    data.position = ScreenOf({3, 0});
-    EXPECT_EQ(listener->GetIndex(data), Vec2i(3, 0));
+    platform::ui::PointerEventData pointer;
+    pointer.position = ScreenOf({3, 0});
+    EXPECT_EQ(listener->GetIndex(pointer), Vec2i(3, 0));
 
     // The board plane moved out of reach of the ray: the touch lands on no cell.
     game->Roots().controlAreaRoot->SetPosition({0.0f, 0.0f, 45.0f});
-    EXPECT_EQ(listener->GetIndex(data), MouseTouchListening::NoCell());
-    Press(data.position);
-    Release(data.position);
+    EXPECT_EQ(listener->GetIndex(pointer), MouseTouchListening::NoCell());
+    Press(pointer.position);
+    Release(pointer.position);
     EXPECT_EQ(level().AddTrackTimes(), 0);
 
     // Nor is a plane behind the camera.
     game->Roots().controlAreaRoot->SetPosition({0.0f, 0.0f, -20.0f});
     Vec2 hit;
-    EXPECT_FALSE(listener->RaycastHit(data.position, MouseTouchListening::kMaxRayDistance, hit));
+    EXPECT_FALSE(listener->RaycastHit(pointer.position, MouseTouchListening::kMaxRayDistance, hit));
 }
 
 TEST_F(TouchAreaTest, ADestroyedListenerGivesTheBoardAreaUp) {

@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                     D::Right,
                     T::HorizontalTrack,
                     {D::Left, D::Right}}),
-    [](const testing::TestParamInfo<ReshapeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ReshapeCase>& p) { return p.param.name; });
 
 class AddExitTest : public BoardFixture {};
 

@@ -74,8 +74,8 @@ struct TestViewBuilder : IGameViewBuilder {
 class MotionFixture : public testing::Test {
 protected:
     MotionFixture() {
-        platform::Log::SetConsole(false);
         platform::Runtime& runtime = context.Runtime();
+        runtime.log().SetConsole(false);
         RegisterGameModels(runtime, MotionModelBehaviours(InstallTrainMotion(context)));
 
         GameServices& services = GameScope::Current().Services();

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  TrainBoxState::Achieve,
                                  true,
                                  0}),
-    [](const auto& info) { return std::string(info.param.fixture); });
+    [](const auto& p) { return std::string(p.param.fixture); });
 
 TEST_F(RunTest, LeavingAJunctionByItsCommonSideJoinsBothRoutes) {
     Load("merge");
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeadEndCase{"ThreePieces", {{1, 0}, {1, 1}, {1, 2}, {1, 3}}, {1, 3}, true},
                       // The last piece turns towards the stone-free edge of the board.
                       DeadEndCase{"EndsInACurve", {{1, 0}, {1, 1}, {0, 1}}, {0, 1}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RunTest, ButtonOpensTheRailingAndTheNextCarClosesIt) {
     Load("railing");
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Unswitched, the junction sends the car straight on, off the board.
                       SwitchCase{
                           "switch_junction_no_button", TrainBoxState::NoTrack, {2, 0}, TrackType::L_R_U_2}),
-    [](const auto& info) { return std::string(info.param.fixture); });
+    [](const auto& p) { return std::string(p.param.fixture); });
 
 // A junction may switch after the car has joined its curve, or while the car is on it: the piece's
 // model is rebuilt, and the car carries on along the new route.
@@ -299,8 +299,8 @@ TEST_P(LateSwitchTest, CarFollowsAJunctionSwitchedUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LateSwitchTest, ::testing::Values(Vec2i{1, 0}, Vec2i{2, 0}),
-                         [](const auto& info) {
-                             return info.param.x == 1 ? "BeforeTheJunction" : "OnTheJunction";
+                         [](const auto& p) {
+                             return p.param.x == 1 ? "BeforeTheJunction" : "OnTheJunction";
                          });
 
 }  // namespace

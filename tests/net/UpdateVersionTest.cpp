@@ -322,7 +322,10 @@ TEST_F(UpdateVersionTest, AFullDiskIsAFailedDownload) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{16 * 1024, 16 * 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
-        platform::Log::SetConsole(false);
+        // The child's log stays quiet.
+        platform::Logger quiet;
+        quiet.SetConsole(false);
+        platform::LogScope quietScope(quiet);
         UpdateReport report = RunUpdate();
         _exit(report.failed == 1 && report.downloaded == 0 && !report.AllCurrent() ? 0 : 1);
     }

@@ -71,7 +71,7 @@ TEST_F(EffectTest, AnimatorRefusesUnknownStatesAndKeepsWhatPlays) {
     auto* animator = scene.CreateObject("Arrow")->AddComponent<Animator>();
     animator->AddState("bob", 1.0f, true);
     animator->Play("bob");
-    quillo::test::LogCapture log;
+    quillo::test::LogCapture log(runtime->log());
     EXPECT_FALSE(animator->Play("jump"));
     EXPECT_FALSE(animator->AddState("bob", 3.0f));
     EXPECT_FALSE(animator->AddState("", 1.0f));

@@ -194,7 +194,7 @@ TEST_F(ControllerTest, SettingPositionOrSplinePlacesTheBodyAtOnce) {
     }
     c->SetSpline(b, 0.25f);
 
-    quillo::test::LogCapture log;
+    quillo::test::LogCapture log(runtime->log());
     c->SetPosition(std::nanf(""));
     c->SetSpeed(-1.0f);
     EXPECT_FLOAT_EQ(c->position(), 0.25f);

@@ -126,13 +126,13 @@ TEST_F(SplineTest, BadConnectionsAreRefusedWithAWarning) {
         {"same point twice", {First(b), Last(a), First(b)}},
         {"point on no spline", {orphan, First(b)}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.name);
         quillo::test::LogCapture log;
-        EXPECT_EQ(SplineConnection::Create(c.points), nullptr);
+        EXPECT_EQ(SplineConnection::Create(refused.points), nullptr);
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(log.entries[0].type, LogType::Warning);
-        for (SplinePoint* p : c.points) {
+        for (SplinePoint* p : refused.points) {
             if (p) {
                 EXPECT_EQ(p->connection(), nullptr);
             }
@@ -161,7 +161,7 @@ TEST_F(SplineTest, FollowUpHeadingDependsOnWhereTheTargetSits) {
         EXPECT_EQ(c.target->HeadingOnArrival(Last(a)->followUpHeading()), c.expected);
     }
 
-    quillo::test::LogCapture log;
+    quillo::test::LogCapture log(runtime->log());
     Last(a)->SetFollowUp(Last(a));
     EXPECT_EQ(Last(a)->followUp(), First(b)) << "a point cannot follow up to itself";
     EXPECT_EQ(log.entries.size(), 1u);

@@ -7,6 +7,7 @@
 #include "UIFixture.h"
 #include "platform/Log.h"
 #include "platform/ui/ScrollList.h"
+#include "support/LogCapture.h"
 
 namespace quillo::platform::ui::test {
 namespace {
@@ -298,11 +299,7 @@ TEST_F(ScrollListTest, SnapperAddedBeforeItsListStillSnaps) {
 }
 
 TEST_F(ScrollListTest, ItemViewWithoutAViewComponentIsReportedOnce) {
-    std::vector<std::string> errors;
-    Log::SetConsole(false);
-    auto previous = Log::SetSink([&](LogType type, std::string_view message) {
-        if (type == LogType::Error) errors.emplace_back(message);
-    });
+    const ::quillo::test::LogCapture log(runtime->log());
     auto* rt = MakeRect("list", Layer(UILayer::Main), {0, 1}, {0, 1}, {0, 1}, {400, 1000}, {0, 0});
     auto* list = rt->sceneObject().AddComponent<ScrollList>();
     list->SetItemFactory([](Scene& s, SceneObject* parent) { return s.CreateObject("plain", parent); });
@@ -310,10 +307,11 @@ TEST_F(ScrollListTest, ItemViewWithoutAViewComponentIsReportedOnce) {
     list->SetItems(Numbers(30));
     list->SetOffset(500);
     EXPECT_TRUE(list->VisibleViews().empty());
+    std::vector<std::string> errors;
+    for (const auto& entry : log.entries)
+        if (entry.type == LogType::Error) errors.push_back(entry.text);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("has no ListItemView"), std::string::npos) << errors[0];
-    Log::SetSink(previous);
-    Log::SetConsole(true);
 }
 
 }  // namespace

@@ -373,7 +373,10 @@ TEST_F(StoreFaultTest, AKillBeforeAnyWriteOfATransactionLeavesNoneOrAllOfIt) {
         WriteWins(path);
         const pid_t pid = fork();
         if (pid == 0) {
-            Log::SetConsole(false);
+            // The child's log stays quiet.
+            Logger quiet;
+            quiet.SetConsole(false);
+            LogScope quietScope(quiet);
             auto store = PrefsStore::Open(path);
             int writes = 0;
             store->SetBeforeWriteHook([&] {

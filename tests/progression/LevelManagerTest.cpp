@@ -58,10 +58,10 @@ cfgLevelLoopStage Stage(std::int32_t id, std::int32_t loopOrder, std::int32_t st
 
 class LevelManagerTest : public RecordsFixture {
 protected:
-    void SetTables(std::vector<cfgLevelFixed> fixed, std::vector<cfgLevelData> data,
+    void SetTables(std::vector<cfgLevelFixed> fixed, std::vector<cfgLevelData> rows,
                    std::vector<cfgLevelLoopStage> stages) {
         ConfigManager::cfgLevelFixed() = std::move(fixed);
-        ConfigManager::cfgLevelData() = std::move(data);
+        ConfigManager::cfgLevelData() = std::move(rows);
         ConfigManager::cfgLevelLoopStage() = std::move(stages);
     }
     LevelManager& levels() { return LevelManager::Instance(); }
@@ -73,10 +73,10 @@ TEST_F(LevelManagerTest, AFixedLevelPlaysTheConfigurationItsRowNames) {
     const std::int32_t expectedIds[] = {1003, 1001, 1002};
     for (std::int32_t level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
-        const std::optional<cfgLevelData> data = levels().GetLevelInfo(level, true);
-        ASSERT_TRUE(data);
-        EXPECT_EQ(data->Id, expectedIds[level - 1]);
-        EXPECT_EQ(data->LevelShape, "Shape" + std::to_string(data->Id));  // the first row of an Id
+        const std::optional<cfgLevelData> config = levels().GetLevelInfo(level, true);
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->Id, expectedIds[level - 1]);
+        EXPECT_EQ(config->LevelShape, "Shape" + std::to_string(config->Id));  // the first row of an Id
         EXPECT_EQ(DB::User().CurLv(), level);
     }
     EXPECT_EQ(Stored("User.curLv"), nullptr);
@@ -121,17 +121,17 @@ TEST_F(LevelManagerTest, AnEndlessLevelDrawsTheSameCandidateEveryTimeSeededByIts
     const std::vector<std::int32_t> candidates = {70, 71, 72, 73, 80, 81, 70, 71, 72, 73};
 
     // Absolute level 101: the first state is 48271 * 101 = 4875371, candidate 1.
-    std::optional<cfgLevelData> data = levels().GetLevelInfo(100, false);
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->Id, 71);
+    std::optional<cfgLevelData> config = levels().GetLevelInfo(100, false);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->Id, 71);
     EXPECT_EQ(DB::User().CurLv(), 100);
     EXPECT_EQ(levels().GetLevelInfo(100, false)->Id, 71);
 
     for (std::int64_t lv = 2; lv <= 400; ++lv) {
         SCOPED_TRACE(lv);
-        data = levels().GetLevelInfo(static_cast<std::int32_t>(lv - 1), false);
-        ASSERT_TRUE(data);
-        EXPECT_EQ(data->Id, candidates[static_cast<size_t>(48271 * lv % 10)]);
+        config = levels().GetLevelInfo(static_cast<std::int32_t>(lv - 1), false);
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->Id, candidates[static_cast<size_t>(48271 * lv % 10)]);
     }
 }
 
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    false,
                    "loop stage 5 hold no configuration"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<BrokenCase>& p) { return std::string(p.param.what); });
 
 TEST_F(LevelManagerTest, AnEndlessLevelWithoutAStageHasNoGate) {
     SetTables({Fixed(1, 1)}, {Data(1, 0)}, {Stage(1, 1, 10, {0}, 9)});
@@ -228,14 +228,14 @@ class HardLevelTest : public LevelManagerTest, public testing::WithParamInterfac
 protected:
     void SetUp() override {
         std::vector<cfgLevelFixed> fixed;
-        std::vector<cfgLevelData> data;
+        std::vector<cfgLevelData> rows;
         for (std::int32_t level = 1; level <= 10; ++level) {
             const std::int32_t gate = level == 5 ? 3 : level == 7 ? 8 : level == 9 ? 6 : 0;
             fixed.push_back(Fixed(level, level, gate));
-            data.push_back(Data(level, 0));
+            rows.push_back(Data(level, 0));
         }
-        data.push_back(Data(100, 1));
-        SetTables(fixed, data, {Stage(1, 1, 11, {1}, 0), Stage(2, 2, 11, {1}, 12)});
+        rows.push_back(Data(100, 1));
+        SetTables(fixed, rows, {Stage(1, 1, 11, {1}, 0), Stage(2, 2, 11, {1}, 12)});
     }
 
     static std::vector<std::int32_t> Items(const DBList<std::int32_t>& list) {
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"skipped fixed level 42 is not in the level tables",
                   "skipped endless level 0 is not in the level tables"}},
         HardCase{"NothingSkipped", 10, 10, 1, 100, {}, {}, -1, false, {}, {}}),
-    [](const testing::TestParamInfo<HardCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<HardCase>& p) { return std::string(p.param.what); });
 
 TEST_F(HardLevelTest, EveryMetEntryLeavesTheStoredListInOneCall) {
     User& user = DB::User();

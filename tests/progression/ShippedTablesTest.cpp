@@ -35,9 +35,9 @@ TEST_F(ShippedTablesTest, EveryFixedLevelAndTheFirstThousandEndlessLevelsHaveACo
     std::set<std::int32_t> endlessIds;
     for (std::int32_t level = 1; level <= 1000; ++level) {
         SCOPED_TRACE("endless " + std::to_string(level));
-        const std::optional<cfgLevelData> data = levels.GetLevelInfo(level, false);
-        ASSERT_TRUE(data);
-        endlessIds.insert(data->Id);
+        const std::optional<cfgLevelData> config = levels.GetLevelInfo(level, false);
+        ASSERT_TRUE(config);
+        endlessIds.insert(config->Id);
         EXPECT_GE(levels.GetUnlockStarNumberInEndlessLevel(level), 0);
     }
     EXPECT_GT(endlessIds.size(), 1u);  // the draw varies

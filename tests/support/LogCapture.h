@@ -1,7 +1,12 @@
 #pragma once
-// Records what reaches the platform log while it lives, with the console silenced; restores the
-// previous sink and the general logging switch afterwards.
+// Records what reaches a logger while it lives, with that logger's console silenced and its general
+// switch on; restores the logger's sink and switches afterwards. Without a logger named it records the
+// one the Log facade reaches when it is made (the game context's runtime log), or binds a logger of its
+// own when none is bound. A capture must not outlive the logger it records (a runtime's log goes with
+// its runtime).
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,17 +22,12 @@ public:
         std::string text;
     };
 
-    LogCapture() : _wasEnabled(platform::Log::Enabled()) {
-        platform::Log::SetConsole(false);
-        platform::Log::SetEnabled(true);
-        _previous = platform::Log::SetSink([this](platform::LogType type, std::string_view text) {
-            entries.push_back({type, std::string(text)});
-        });
-    }
+    LogCapture() : LogCapture(platform::Log::Current()) {}
+    explicit LogCapture(platform::Logger& log) : LogCapture(&log) {}
     ~LogCapture() {
-        platform::Log::SetSink(std::move(_previous));
-        platform::Log::SetEnabled(_wasEnabled);
-        platform::Log::SetConsole(true);
+        _log->SetSink(std::move(_previous));
+        _log->SetEnabled(_wasEnabled);
+        _log->SetConsole(_hadConsole);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -42,8 +42,28 @@ public:
     std::vector<Entry> entries;
 
 private:
-    platform::Log::Sink _previous;
-    bool _wasEnabled;
+    explicit LogCapture(platform::Logger* log) {
+        if (!log) {
+            _own = std::make_unique<platform::Logger>();
+            _scope.emplace(*_own);
+            log = _own.get();
+        }
+        _log = log;
+        _wasEnabled = log->Enabled();
+        _hadConsole = log->Console();
+        log->SetConsole(false);
+        log->SetEnabled(true);
+        _previous = log->SetSink([this](platform::LogType type, std::string_view text) {
+            entries.push_back({type, std::string(text)});
+        });
+    }
+
+    std::unique_ptr<platform::Logger> _own;  // only when no logger was bound
+    std::optional<platform::LogScope> _scope;
+    platform::Logger* _log = nullptr;
+    platform::Logger::Sink _previous;
+    bool _wasEnabled = true;
+    bool _hadConsole = true;
 };
 
 }  // namespace quillo::test

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseFullTest,
                                          ParseCase{"Hour24", "20260315240000", std::nullopt},
                                          ParseCase{"Second60", "20260315235960", std::nullopt},
                                          ParseCase{"YearZero", "00000101000000", std::nullopt}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 TEST(ParseByTest, AUtcTextBecomesThatInstantAsALocalReading) {
     ZoneScope zone(kPlus8);

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchedulerOrderTest,
                                          OrderCase{"EqualAmongOthers", {1, 2, 1, 0.5}, {4, 3, 1, 2}},
                                          OrderCase{"ZeroAndNegative", {0, -1, 0}, {2, 3, 1}},
                                          OrderCase{"EqualAtTheEnd", {1, 2, 2}, {1, 3, 2}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 TEST_F(SchedulerTest, IdsStartAtOneAndCount) {
     EXPECT_EQ(AddSelfRecording(1), 1);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.Remove(a);
                    },
                    {1, 2}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST_F(SchedulerTest, ACallScheduledFromACallbackRunsInALaterPass) {
     scheduler.Add(1, [this] {

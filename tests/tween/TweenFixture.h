@@ -19,14 +19,10 @@ protected:
     };
 
     void SetUp() override {
-        _previousSink = Log::SetSink([this](LogType type, std::string_view text) {
+        _log.SetSink([this](LogType type, std::string_view text) {
             logs.push_back({type, std::string(text)});
         });
-        Log::SetConsole(false);
-    }
-    void TearDown() override {
-        Log::SetSink(std::move(_previousSink));
-        Log::SetConsole(true);
+        _log.SetConsole(false);
     }
 
     // n frames of dt seconds, scaled and real time alike.
@@ -45,12 +41,15 @@ protected:
         return n;
     }
 
+private:
+    // The tweens write through the Log facade; this fixture's logger is the one bound while it lives.
+    Logger _log;
+    LogScope _logScope{_log};
+
+protected:
     TweenManager tweens;
     std::vector<Logged> logs;
     double now = 0.0;  // seconds stepped so far
-
-private:
-    Log::Sink _previousSink;
 };
 
 }  // namespace quillo::platform::testing

@@ -78,7 +78,7 @@ TEST_P(ButtonTouchTest, ATapRunsTheHandlersOfTheButtonsState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ButtonTouchTest, testing::ValuesIn(kTouchCases),
-                         [](const testing::TestParamInfo<TouchCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TouchCase>& p) { return p.param.name; });
 
 TEST_F(ButtonTest, ANotInteractableButtonLetsTouchesThroughToWhatLiesBehind) {
     MButton* behind = MakeButton("Behind", Layer(UILayer::Main), kAt);

@@ -166,7 +166,7 @@ TEST_P(WaitingDialogTimingTest, TheSpinnerAndTheEndOfTheWaitComeOnTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, WaitingDialogTimingTest, testing::ValuesIn(kWaitCases),
-                         [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<WaitCase>& p) { return p.param.name; });
 
 TEST_F(CommonDialogsTest, TheWaitingDialogBlocksTouchesWhileActiveEvenUnseen) {
     WaitingDialog* dialog = WaitingDialog::Open(-1.0f, -1.0f);

@@ -124,8 +124,8 @@ TEST_P(UIStackActionTest, PopTypeActsOnTheEntryBelowWhenTheOneAboveIsRemoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAction, UIStackActionTest, testing::ValuesIn(kActionCases),
-                         [](const testing::TestParamInfo<ActionCase>& info) {
-                             return std::to_string(static_cast<int>(info.param.type));
+                         [](const testing::TestParamInfo<ActionCase>& p) {
+                             return std::to_string(static_cast<int>(p.param.type));
                          });
 
 TEST_F(UIMgrTest, RemovingAppliesThePopTypeOfTheEntryDirectlyBelowTheRemovedOne) {

@@ -138,8 +138,8 @@ protected:
         });
     }
 
-    LogCapture log;  // first, so it outlives everything that might log
     GameContext context{platform::Runtime::CreateHeadless()};
+    LogCapture log{context.Runtime().log()};
     std::vector<std::string> sounds;
 };
 

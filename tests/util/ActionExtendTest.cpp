@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ScreenSwitched",
             [](platform::Scene& s, platform::SceneObject*, Dialog*, platform::Runtime&) { s.UnloadScene(); },
             false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST_F(InvokeSafeTest, OnlyTheDestroyedComponentsCallbacksAreSkipped) {
     Dialog* other = object->AddComponent<Dialog>();

@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(MDebugLogTest, EntriesReachTheLogEvenWithGeneralLoggingOff) {
-    platform::Log::SetEnabled(false);
+    runtime().log().SetEnabled(false);
     MDebug::Log("plain");
     MDebug::Log("Net", "reply", Color::blue);
     MDebug::LogBold("b", Color::white);

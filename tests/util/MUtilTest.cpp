@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AnyCase{"TextNumber", std::any(std::string("12")), false, "12", 0},
                     AnyCase{"CString", std::any(static_cast<const char*>("true")), true, "true", 0},
                     AnyCase{"OtherType", std::any(std::vector<int>{1}), false, "", 0}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST(MUtilNameTest, IsTheFullTypeNameFollowedByTheMethod) {
     EXPECT_EQ(MUtil::Name<test_names::GameManager>("OnGameStart"),

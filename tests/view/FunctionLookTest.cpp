@@ -25,8 +25,8 @@ struct SignalSender : IEventSender {};
 // Stands in for the movement's button behaviour: remembers the colour it was given.
 class FakeButton : public platform::Component, public ITrackButton {
 public:
-    void SetColor(TrackColor color) override {
-        this->color = color;
+    void SetColor(TrackColor given) override {
+        color = given;
         ++calls;
     }
     TrackColor color = TrackColor::NotFixed;

@@ -17,10 +17,12 @@ class NodeSceneItem;
 // NodeViewBase is known only to the view code.
 using NodeViewPtr = std::unique_ptr<NodeViewBase, void (*)(NodeViewBase*)>;
 
-// Creates a view of type T (derived from NodeViewBase); for use where NodeViewBase is complete.
+// Creates a view of type T (derived from NodeViewBase); for use where T is complete. The deleter
+// deletes through T, which is known where the view is made.
 template <class T, class... A>
 NodeViewPtr MakeNodeView(A&&... args) {
-    return NodeViewPtr(new T(std::forward<A>(args)...), [](NodeViewBase* view) { delete view; });
+    return NodeViewPtr(new T(std::forward<A>(args)...),
+                       [](NodeViewBase* view) { delete static_cast<T*>(view); });
 }
 
 class INodeViewFactory {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 
 namespace quillo::platform {
@@ -15,12 +15,13 @@ const Animator::State* Animator::FindState(std::string_view name) const {
 
 bool Animator::AddState(std::string name, float length, bool loop) {
     if (name.empty() || FindState(name)) {
-        Log::Warning("Animator on \"" + sceneObject().name() + "\": state name \"" + name +
-                     "\" is empty or already taken");
+        runtime().log().Warning("Animator on \"" + sceneObject().name() + "\": state name \"" + name +
+                                "\" is empty or already taken");
         return false;
     }
     if (!std::isfinite(length) || length < 0.0f) {
-        Log::Warning("Animator on \"" + sceneObject().name() + "\": state \"" + name + "\" has a bad length");
+        runtime().log().Warning("Animator on \"" + sceneObject().name() + "\": state \"" + name +
+                                "\" has a bad length");
         return false;
     }
     _states.push_back({std::move(name), length, loop});
@@ -33,7 +34,8 @@ bool Animator::HasState(std::string_view name) const {
 
 bool Animator::Play(std::string_view state) {
     if (!FindState(state)) {
-        Log::Warning("Animator on \"" + sceneObject().name() + "\": no state \"" + std::string(state) + "\"");
+        runtime().log().Warning("Animator on \"" + sceneObject().name() + "\": no state \"" +
+                                std::string(state) + "\"");
         return false;
     }
     _current = std::string(state);
@@ -54,7 +56,8 @@ float Animator::normalizedTime() const {
 
 void Animator::SetSpeed(float speed) {
     if (!std::isfinite(speed) || speed < 0.0f) {
-        Log::Warning("Animator on \"" + sceneObject().name() + "\": speed refused; speeds are zero or more");
+        runtime().log().Warning("Animator on \"" + sceneObject().name() +
+                                "\": speed refused; speeds are zero or more");
         return;
     }
     _speed = speed;

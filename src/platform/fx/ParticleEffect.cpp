@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 
 namespace quillo::platform {
@@ -20,8 +20,8 @@ void ParticleEffect::Stop() {
 
 void ParticleEffect::SetDuration(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0f) {
-        Log::Warning("Particle effect: duration " + std::to_string(seconds) +
-                     " refused; durations are zero or more");
+        runtime().log().Warning("Particle effect: duration " + std::to_string(seconds) +
+                                " refused; durations are zero or more");
         return;
     }
     _duration = seconds;

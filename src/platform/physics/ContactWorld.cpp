@@ -2,40 +2,18 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 #include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 
 namespace quillo::platform {
-namespace {
-
-// Index of the live worlds by runtime. Each world is owned by its frame-loop step and removes itself
-// from here when the frame loop (and with it the runtime) goes away, so no entry outlives its runtime.
-std::vector<std::pair<const Runtime*, ContactWorld*>>& Worlds() {
-    static std::vector<std::pair<const Runtime*, ContactWorld*>> worlds;
-    return worlds;
-}
-
-}  // namespace
 
 ContactWorld& ContactWorld::Of(Runtime& runtime) {
-    if (ContactWorld* existing = Find(runtime)) return *existing;
-    auto world = std::make_shared<ContactWorld>(runtime);
-    Worlds().emplace_back(&runtime, world.get());
-    runtime.frameLoop().AddStep(FramePhase::Contacts, "Contacts",
-                                [world](const FrameTime&) { world->RunPass(); });
-    return *world;
+    return runtime.contactWorld();
 }
 
 ContactWorld* ContactWorld::Find(const Runtime& runtime) {
-    for (auto& [r, w] : Worlds())
-        if (r == &runtime) return w;
-    return nullptr;
-}
-
-ContactWorld::~ContactWorld() {
-    std::erase_if(Worlds(), [this](const auto& entry) { return entry.second == this; });
+    return runtime.findContactWorld();
 }
 
 uint64_t ContactWorld::Add(BoxCollider* collider) {

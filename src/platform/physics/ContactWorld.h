@@ -1,7 +1,7 @@
 #pragma once
 // The colliders of one runtime and the contact pass that runs in the frame loop's Contacts phase (after
-// the spline controllers moved). Made with the first collider of a runtime, it adds its step to that
-// runtime's frame loop and goes away with the frame loop.
+// the spline controllers moved). The runtime owns it: made with the first collider of the runtime, it
+// adds its step to that runtime's frame loop and goes away with the runtime.
 //
 // One pass: every pair of colliders that can touch is tested. Pairs that stopped overlapping are
 // reported first (exit), then the new ones (enter), each in creation order of the colliders: by the
@@ -22,11 +22,11 @@ class Runtime;
 
 class ContactWorld {
 public:
+    // The runtime's world (Runtime::contactWorld), and the one already made or null.
     static ContactWorld& Of(Runtime& runtime);
     static ContactWorld* Find(const Runtime& runtime);
 
-    explicit ContactWorld(const Runtime& runtime) : _runtime(&runtime) {}
-    ~ContactWorld();
+    ContactWorld() = default;
     ContactWorld(const ContactWorld&) = delete;
     ContactWorld& operator=(const ContactWorld&) = delete;
 
@@ -51,7 +51,6 @@ private:
     void Report(const Pair& pair, bool enter);
     BoxCollider* Lookup(uint64_t serial) const;
 
-    const Runtime* _runtime;
     std::vector<Entry> _colliders;  // by serial
     std::vector<Pair> _touching;    // sorted
     uint64_t _nextSerial = 1;

@@ -22,6 +22,7 @@ inline uint64_t MixFloats(uint64_t h, const float* f, size_t n) {
 }
 
 inline uint8_t ToByte(float v) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped, so never negative; adding a half rounds.
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
@@ -118,7 +119,7 @@ float SplinePoint::distance() const {
 
 void SplinePoint::SetFollowUp(SplinePoint* target, FollowUpHeading heading) {
     if (target == this) {
-        Log::Warning("Spline point \"" + sceneObject().name() + "\" cannot follow up to itself");
+        runtime().log().Warning("Spline point \"" + sceneObject().name() + "\" cannot follow up to itself");
         return;
     }
     _followUp = target;

@@ -8,7 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/SceneObject.h"
 #include "platform/spline/SplineSystem.h"
 
@@ -41,8 +41,8 @@ void SplineController::SetSpline(Spline* spline, float position) {
 
 void SplineController::SetSpeed(float unitsPerSecond) {
     if (!std::isfinite(unitsPerSecond) || unitsPerSecond < 0.0f) {
-        Log::Warning("Spline controller on \"" + sceneObject().name() + "\": speed " +
-                     std::to_string(unitsPerSecond) + " refused; speeds are zero or more");
+        runtime().log().Warning("Spline controller on \"" + sceneObject().name() + "\": speed " +
+                                std::to_string(unitsPerSecond) + " refused; speeds are zero or more");
         return;
     }
     _speed = unitsPerSecond;
@@ -62,7 +62,8 @@ float SplineController::ClampedPosition(float distance) const {
 
 void SplineController::SetPosition(float distance) {
     if (!std::isfinite(distance)) {
-        Log::Warning("Spline controller on \"" + sceneObject().name() + "\": position is not a number");
+        runtime().log().Warning("Spline controller on \"" + sceneObject().name() +
+                                "\": position is not a number");
         return;
     }
     _position = ClampedPosition(distance);

@@ -1,41 +1,18 @@
 #include "platform/spline/SplineSystem.h"
 
 #include <algorithm>
-#include <memory>
-#include <utility>
 
 #include "platform/Runtime.h"
 #include "platform/spline/SplineController.h"
 
 namespace quillo::platform {
-namespace {
-
-// Index of the live systems by runtime. Each system is owned by its frame-loop step and removes itself
-// from here when the frame loop (and with it the runtime) goes away, so no entry outlives its runtime.
-std::vector<std::pair<const Runtime*, SplineSystem*>>& Systems() {
-    static std::vector<std::pair<const Runtime*, SplineSystem*>> systems;
-    return systems;
-}
-
-}  // namespace
 
 SplineSystem& SplineSystem::Of(Runtime& runtime) {
-    if (SplineSystem* existing = Find(runtime)) return *existing;
-    auto system = std::make_shared<SplineSystem>(runtime);
-    Systems().emplace_back(&runtime, system.get());
-    runtime.frameLoop().AddStep(FramePhase::Splines, "SplineControllers",
-                                [system](const FrameTime& t) { system->StepAll(t.deltaTime); });
-    return *system;
+    return runtime.splineSystem();
 }
 
 SplineSystem* SplineSystem::Find(const Runtime& runtime) {
-    for (auto& [r, s] : Systems())
-        if (r == &runtime) return s;
-    return nullptr;
-}
-
-SplineSystem::~SplineSystem() {
-    std::erase_if(Systems(), [this](const auto& entry) { return entry.second == this; });
+    return runtime.findSplineSystem();
 }
 
 void SplineSystem::Add(SplineController* controller) {

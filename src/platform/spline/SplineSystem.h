@@ -1,7 +1,7 @@
 #pragma once
 // The spline controllers of one runtime, moved together in the frame loop's Splines phase in the order
-// they were created. The system comes into being with the first controller of a runtime, adds its step
-// to that runtime's frame loop, and goes away with the frame loop.
+// they were created. The runtime owns it: the system comes into being with the first controller of the
+// runtime, adds its step to that runtime's frame loop, and goes away with the runtime.
 
 #include <vector>
 
@@ -14,13 +14,12 @@ class SplineController;
 
 class SplineSystem {
 public:
-    // The runtime's system, made (and its frame step added) on first use.
+    // The runtime's system, made (and its frame step added) on first use (Runtime::splineSystem).
     static SplineSystem& Of(Runtime& runtime);
     // The runtime's system if it has been made, else null.
     static SplineSystem* Find(const Runtime& runtime);
 
-    explicit SplineSystem(const Runtime& runtime) : _runtime(&runtime) {}
-    ~SplineSystem();
+    SplineSystem() = default;
     SplineSystem(const SplineSystem&) = delete;
     SplineSystem& operator=(const SplineSystem&) = delete;
 
@@ -32,7 +31,6 @@ public:
     size_t controllerCount() const;
 
 private:
-    const Runtime* _runtime;
     std::vector<Ref<SplineController>> _controllers;
     bool _stepping = false;
 };

@@ -59,24 +59,24 @@ double TweenCore::CompletionPosition() const {
     return delay + static_cast<double>(k + 1) * dur;
 }
 
-void TweenCore::MoveTo(double target, bool silent) {
+void TweenCore::MoveTo(double newPosition, bool silent) {
     if (killed) return;
     if (LinkExpired()) {
         registry->End(*this, true);
         return;
     }
-    if (std::isnan(target)) target = 0.0;
+    if (std::isnan(newPosition)) newPosition = 0.0;
     const double span = Span();
-    if (target > span) target = span;
+    if (newPosition > span) newPosition = span;
     everMoved = true;
-    if (started && target == position && !rearmed) return;
+    if (started && newPosition == position && !rearmed) return;
 
     const double old = position;
-    position = target;
-    const bool forward = target >= old;
+    position = newPosition;
+    const bool forward = newPosition >= old;
     bool fresh = false;
     if (!started) {
-        if (target < delay) return;
+        if (newPosition < delay) return;
         started = true;
         fresh = true;
         Capture();
@@ -92,7 +92,7 @@ void TweenCore::MoveTo(double target, bool silent) {
     const double dur = Duration();
     if (!(dur > 0.0)) {
         // Without duration, reaching the start is reaching the end.
-        const bool reached = target >= delay;
+        const bool reached = newPosition >= delay;
         if (reached == atEnd && !fresh) return;
         ShowEnd(reached, fresh, silent);
         if (killed) return;
@@ -140,7 +140,7 @@ void TweenCore::MoveTo(double target, bool silent) {
     auto shown = [&](int64_t k, double t) { return (yoyo && (k & 1)) ? dur - t : t; };
 
     const double p0 = fresh ? 0.0 : std::max(0.0, old - delay);
-    const double p1 = std::max(0.0, target - delay);
+    const double p1 = std::max(0.0, newPosition - delay);
     int64_t k0 = 0, k1 = 0;
     double l0 = 0.0, l1 = 0.0;
     locate(p0, k0, l0);
@@ -174,7 +174,7 @@ void TweenCore::MoveTo(double target, bool silent) {
             if (k == k1) break;
         }
     } else {
-        const bool beforeStart = target < delay;
+        const bool beforeStart = newPosition < delay;
         for (int64_t k = k0;; --k) {
             const double from = (k == k0) ? l0 : dur;
             const double to = (k == k1) ? l1 : 0.0;
@@ -198,7 +198,7 @@ void TweenCore::MoveTo(double target, bool silent) {
         onUpdate();
         if (killed) return;
     }
-    if (forward && !endless && target >= span && !atEnd) {
+    if (forward && !endless && newPosition >= span && !atEnd) {
         atEnd = true;
         if (!silent && onComplete) onComplete();
     }

@@ -27,7 +27,7 @@ class SequenceCore;
 
 class TweenCore {
 public:
-    TweenCore(TweenRegistry& registry, bool isSequence) : registry(&registry), isSequence(isSequence) {}
+    TweenCore(TweenRegistry& owner, bool sequence) : registry(&owner), isSequence(sequence) {}
     virtual ~TweenCore() = default;
     TweenCore(const TweenCore&) = delete;
     TweenCore& operator=(const TweenCore&) = delete;
@@ -133,14 +133,14 @@ class ValueTween final : public TweenCore {
 public:
     enum class Mode { To, Blend };
 
-    ValueTween(TweenRegistry& registry, Access<T> access, T endOrChange, double duration, Mode mode,
-               const void* blendKey)
-        : TweenCore(registry, false),
-          access(std::move(access)),
+    ValueTween(TweenRegistry& owner, Access<T> valueAccess, T endOrChange, double seconds, Mode tweenMode,
+               const void* key)
+        : TweenCore(owner, false),
+          access(std::move(valueAccess)),
           endValue(endOrChange),
-          duration(duration),
-          mode(mode),
-          blendKey(blendKey) {}
+          duration(seconds),
+          mode(tweenMode),
+          blendKey(key) {}
 
     double Duration() const override { return duration; }
     void OnEnd() override;
@@ -173,7 +173,7 @@ public:
         std::function<void()> callback;
     };
 
-    explicit SequenceCore(TweenRegistry& registry) : TweenCore(registry, true) { ease = Ease::Linear; }
+    explicit SequenceCore(TweenRegistry& owner) : TweenCore(owner, true) { ease = Ease::Linear; }
 
     double Duration() const override { return duration; }
     void OnEnd() override;

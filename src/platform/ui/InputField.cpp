@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Graphic.h"
@@ -103,7 +103,7 @@ void InputField::SetCaretPosition(int index) {
 bool InputField::InsertText(std::string_view typed) {
     if (!_focused || !interactable) return false;
     if (!utf8::IsValid(typed)) {
-        Log::Warning("text input: ignored malformed UTF-8 input");
+        runtime().log().Warning("text input: ignored malformed UTF-8 input");
         return false;
     }
     std::string clean = CleanSingleLine(typed);
@@ -131,7 +131,7 @@ bool InputField::HandleKey(Key key) {
             const int from = key == Key::Backspace ? _caret - 1 : _caret;
             if (from < 0 || from >= length) return true;
             const size_t b = utf8::ByteOffset(_text, static_cast<size_t>(from));
-            const size_t e = utf8::ByteOffset(_text, static_cast<size_t>(from + 1));
+            const size_t e = utf8::ByteOffset(_text, static_cast<size_t>(from) + 1);
             std::string next = _text;
             next.erase(b, e - b);
             _caret = from;

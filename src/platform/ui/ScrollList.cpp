@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -68,7 +67,7 @@ void ScrollList::SetItemFactory(ItemFactory factory) {
 void ScrollList::SetItemTemplate(std::string path) {
     SetItemFactory([path = std::move(path)](Scene& scene, SceneObject* parent) {
         SceneObject* view = scene.runtime().resources().Instantiate(path, scene, parent);
-        if (!view) Log::Error("scroll list: no item template at " + path);
+        if (!view) scene.runtime().log().Error("scroll list: no item template at " + path);
         return view;
     });
 }
@@ -139,7 +138,8 @@ float ScrollList::maxOffset() const {
 float ScrollList::OffsetOfIndex(int index) const {
     if (count() == 0) return 0.0f;
     index = std::clamp(index, 0, count() - 1);
-    const float start = _padStart + static_cast<float>(index / _perLine) * Pitch();
+    const int line = index / _perLine;  // whole lines before the item's
+    const float start = _padStart + static_cast<float>(line) * Pitch();
     const float along = _axis == ScrollAxis::Vertical ? _itemSize.y : _itemSize.x;
     const float offset = alignment == ScrollAlignment::Start ? start - _padStart
                                                              : start + along * 0.5f - ViewportExtent() * 0.5f;
@@ -247,7 +247,7 @@ ListItemView* ScrollList::TakeView() {
     SceneObject* object = _factory(scene(), contentObject);
     if (!object) {
         _factoryFailed = true;
-        Log::Error("scroll list: the item factory made no view for " + sceneObject().name());
+        runtime().log().Error("scroll list: the item factory made no view for " + sceneObject().name());
         return nullptr;
     }
     if (object->parent() != contentObject) object->SetParent(contentObject);
@@ -255,7 +255,7 @@ ListItemView* ScrollList::TakeView() {
     if (!view) view = object->GetComponentInChildren<ListItemView>(true);
     if (!view) {
         _factoryFailed = true;
-        Log::Error("scroll list: item view " + object->name() + " has no ListItemView");
+        runtime().log().Error("scroll list: item view " + object->name() + " has no ListItemView");
         scene().DestroyImmediate(object);
         return nullptr;
     }
@@ -279,7 +279,8 @@ void ScrollList::EnsureItemSize() {
     if (_itemSize.x <= 0.0f) _itemSize.x = own.x;
     if (_itemSize.y <= 0.0f) _itemSize.y = own.y;
     if (_itemSize.x <= 0.0f || _itemSize.y <= 0.0f) {
-        Log::Warning("scroll list: item view " + ViewRoot(*view).name() + " has no size; using 100 x 100");
+        runtime().log().Warning("scroll list: item view " + ViewRoot(*view).name() +
+                                " has no size; using 100 x 100");
         _itemSize = glm::max(_itemSize, glm::vec2(100.0f));
     }
     Release(*view);
@@ -377,6 +378,7 @@ std::vector<ListItemView*> ScrollList::VisibleViews() const {
         if (ListItemView* v = ref.Get()) views.emplace_back(index, v);
     std::sort(views.begin(), views.end());
     std::vector<ListItemView*> out;
+    out.reserve(views.size());
     for (auto& [index, v] : views)
         out.push_back(v);
     return out;
@@ -451,7 +453,7 @@ void ScrollSnapper::Awake() {
 
 void ScrollSnapper::Start() {
     Bind();
-    if (!_list) Log::Error("scroll snapper: no scroll list on " + sceneObject().name());
+    if (!_list) runtime().log().Error("scroll snapper: no scroll list on " + sceneObject().name());
 }
 
 void ScrollSnapper::Bind() {

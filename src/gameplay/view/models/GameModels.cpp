@@ -47,7 +47,7 @@ SceneObject* AddPart(Scene& scene, SceneObject* parent, std::string name, MeshPt
 
 }  // namespace models
 
-void RegisterGameModels(platform::Runtime& runtime, ModelBehaviours behaviours) {
+void RegisterGameModels(platform::Runtime& runtime, const ModelBehaviours& behaviours) {
     models::RegisterModelMaterials(runtime.materials());
     models::RegisterSceneModels(runtime);
     models::RegisterTrackModels(runtime, behaviours);

@@ -90,6 +90,6 @@ struct ModelBehaviours {
 
 // Registers the templates of every model the board view loads and fills the runtime's material
 // registry (see ModelMaterials.h). Registering again replaces them.
-void RegisterGameModels(platform::Runtime& runtime, ModelBehaviours behaviours = {});
+void RegisterGameModels(platform::Runtime& runtime, const ModelBehaviours& behaviours = {});
 
 }  // namespace quillo

@@ -143,6 +143,7 @@ void AddRing(Mesh& mesh, const glm::vec2& centre, float inner, float outer, floa
 
 void AddPolygon(Mesh& mesh, const std::vector<glm::vec2>& points, float z, const glm::vec4& color) {
     std::vector<glm::vec3> ring;
+    ring.reserve(points.size());
     for (const auto& p : points)
         ring.push_back(At(p, z));
     AddFace(mesh, ring, color, kTowardCamera);
@@ -157,6 +158,7 @@ void AddRect(Mesh& mesh, const glm::vec2& centre, const glm::vec2& along, float 
 
 void AddRibbon(Mesh& mesh, const std::vector<glm::vec2>& path, float width, float z, const glm::vec4& color) {
     std::vector<glm::vec3> points;
+    points.reserve(path.size());
     for (const auto& p : path)
         points.push_back(At(p, 0.0f));
     mesh.Append(platform::meshes::Strip(points, width, z, color));

@@ -86,8 +86,8 @@ Mesh Stone1Mesh() {
 constexpr int kSceneryGround = -2;
 constexpr int kBoardGround = -1;
 
-void Register(platform::Runtime& runtime, std::string_view path, MeshPtr mesh, std::string_view material,
-              int layer = 0) {
+void Register(platform::Runtime& runtime, std::string_view path, const MeshPtr& mesh,
+              std::string_view material, int layer = 0) {
     const std::string name(path.substr(path.find_last_of('/') + 1));
     const std::string mat(material);
     runtime.resources().RegisterTemplate(std::string(path), [name, mesh, mat, layer](Scene& scene,
