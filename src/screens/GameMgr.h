@@ -30,7 +30,7 @@ private:
 
 class InitGameInfo : public platform::Component {
 public:
-    explicit InitGameInfo(Authoring<InitGameInfo> authoring = {}) {
+    explicit InitGameInfo(const Authoring<InitGameInfo>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

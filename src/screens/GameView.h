@@ -26,7 +26,7 @@ class TrackCreateButton;
 
 class GameView : public platform::Component {
 public:
-    explicit GameView(Authoring<GameView> authoring = {}) {
+    explicit GameView(const Authoring<GameView>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -13,7 +13,7 @@ class MButton;
 
 class MainView : public platform::Component {
 public:
-    explicit MainView(Authoring<MainView> authoring = {}) {
+    explicit MainView(const Authoring<MainView>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

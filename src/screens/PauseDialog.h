@@ -42,7 +42,7 @@ class PauseDialog : public DialogBase {
 public:
     static constexpr const char* kPath = "Pause/PauseDialog";
 
-    explicit PauseDialog(Authoring<PauseDialog> authoring = {}) {
+    explicit PauseDialog(const Authoring<PauseDialog>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

@@ -54,7 +54,7 @@ RectTransform* AddAt(Scene& scene, SceneObject* parent, std::string name, glm::v
 MButton* AddIconButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 size,
                        glm::vec2 offset, glm::vec4 face, glm::vec4 shade, std::string_view icon,
                        std::string_view label = {}) {
-    ButtonShape shape = AddButtonShape(scene, parent, name, size, offset, face, shade, label);
+    ButtonShape shape = AddButtonShape(scene, parent, std::move(name), size, offset, face, shade, label);
     if (auto* rect = shape.object->GetComponent<RectTransform>()) rect->SetAnchors(anchor, anchor);
     const float iconSize = std::min(size.x, size.y) * 0.62f;
     const float iconX = label.empty() ? 0.0f : -size.x * 0.5f + iconSize * 0.5f + 18.0f;

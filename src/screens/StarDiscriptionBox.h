@@ -13,7 +13,7 @@ class StarDiscriptionBox : public DialogBase {
 public:
     static constexpr const char* kPath = "UI/Star/StarBox";
 
-    explicit StarDiscriptionBox(Authoring<StarDiscriptionBox> authoring = {}) {
+    explicit StarDiscriptionBox(const Authoring<StarDiscriptionBox>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

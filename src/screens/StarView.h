@@ -39,7 +39,7 @@ class StarView : public platform::Component {
 public:
     static constexpr float kDefaultLength = 215.0f;
 
-    explicit StarView(Authoring<StarView> authoring = {}) {
+    explicit StarView(const Authoring<StarView>& authoring = {}) {
         if (authoring) authoring(*this);
     }
 

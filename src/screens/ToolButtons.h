@@ -56,7 +56,7 @@ private:
 
 class TrackCreateButton : public ToolButtonBase {
 public:
-    explicit TrackCreateButton(Authoring<TrackCreateButton> authoring = {})
+    explicit TrackCreateButton(const Authoring<TrackCreateButton>& authoring = {})
         : ToolButtonBase(OperatingStatus::Laying) {
         if (authoring) authoring(*this);
     }
@@ -74,7 +74,7 @@ private:
 
 class PropTrackButton : public ToolButtonBase {
 public:
-    explicit PropTrackButton(Authoring<PropTrackButton> authoring = {})
+    explicit PropTrackButton(const Authoring<PropTrackButton>& authoring = {})
         : ToolButtonBase(OperatingStatus::UsingProp) {
         if (authoring) authoring(*this);
     }
@@ -101,7 +101,7 @@ private:
 
 class DeletedTrackButton : public ToolButtonBase {
 public:
-    explicit DeletedTrackButton(Authoring<DeletedTrackButton> authoring = {})
+    explicit DeletedTrackButton(const Authoring<DeletedTrackButton>& authoring = {})
         : ToolButtonBase(OperatingStatus::Delete) {
         if (authoring) authoring(*this);
     }

@@ -107,8 +107,8 @@ TEST_P(HudPictures, ThePauseDialog) {
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, HudPictures,
                          testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
-                         [](const testing::TestParamInfo<glm::ivec2>& info) {
-                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         [](const testing::TestParamInfo<glm::ivec2>& param) {
+                             return std::to_string(param.param.x) + "x" + std::to_string(param.param.y);
                          });
 
 }  // namespace
