@@ -84,6 +84,19 @@ TEST_F(EnergyJourney, ALevelThatDoesNotLoadGivesTheEnergyBackAndReturnsToTheMain
     EXPECT_EQ(game().Level(), nullptr);
 }
 
+TEST_F(EnergyJourney, ARestartThatDoesNotLoadGivesTheEnergyBackAndKeepsTheBoard) {
+    Seed(5, 2);
+    Won(5);
+    Open(5);
+    StartAndWait();
+    ConfigManager::cfgLevelData()[4].LevelShape = "Chapter2/NoSuchLevel";
+    Click("_restart");
+    EXPECT_EQ(Energy(), 2);
+    EXPECT_NE(Top<TipDialog>(), nullptr);
+    ASSERT_NE(game().Level(), nullptr);
+    EXPECT_EQ(game().ResetTime(), 0);
+}
+
 TEST_F(EnergyJourney, PauseRestartWithExactlyTheCostLeavesNothing) {
     Seed(5, 1);
     Won(5);
