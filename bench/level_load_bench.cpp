@@ -30,7 +30,8 @@ struct ShippedLevel {
         if (!ConfigManager::Initialize()) return;
         int largest = 0;
         for (const auto& row : ConfigManager::cfgLevelData()) {
-            auto text = ReadLevelData::LoadText(ReadLevelData::LevelMapPath(row.LevelShape));
+            auto text = ReadLevelData::LoadText(GameContext::Current().Runtime().resources(),
+                                                ReadLevelData::LevelMapPath(row.LevelShape));
             if (!text) continue;
             auto map = ReadLevelData::ParseLevelMap(*text, row.LevelShape);
             if (map && map->MapX * map->MapY > largest) largest = map->MapX * map->MapY, config = row;
@@ -46,7 +47,8 @@ void BM_LoadAndBuildLargestLevel(benchmark::State& state) {
         state.SkipWithError("the shipped tables or level maps did not load");
         return;
     }
-    auto scene = ReadLevelData::ReadSceneDataFromJson(shipped.scene);
+    auto scene =
+        ReadLevelData::ReadSceneDataFromJson(GameContext::Current().Runtime().resources(), shipped.scene);
     if (!scene) {
         state.SkipWithError(scene.error().c_str());
         return;
@@ -56,7 +58,8 @@ void BM_LoadAndBuildLargestLevel(benchmark::State& state) {
         MapInfo map;
         std::int32_t index = 0;
         std::vector<std::unique_ptr<NodeTrain>> cars;
-        auto nodes = ReadLevelData::ReadLevelDataFromJson(shipped.config, map, index, cars);
+        auto nodes = ReadLevelData::ReadLevelDataFromJson(GameContext::Current().Runtime().resources(),
+                                                          shipped.config, map, index, cars);
         level.Init(shipped.config, map, scene.value(), index);
         level.TrainBoxs() = std::move(cars);
         level.Setup(std::move(nodes.value()));
@@ -74,7 +77,7 @@ void BM_ReadAndParseLargestMap(benchmark::State& state) {
     }
     const std::string path = ReadLevelData::LevelMapPath(shipped.config.LevelShape);
     for (auto _ : state) {
-        auto text = ReadLevelData::LoadText(path);
+        auto text = ReadLevelData::LoadText(GameContext::Current().Runtime().resources(), path);
         auto map = ReadLevelData::ParseLevelMap(*text, path);
         benchmark::DoNotOptimize(map.ok());
     }
@@ -89,7 +92,8 @@ void BM_ReadScenery(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto scene = ReadLevelData::ReadSceneDataFromJson(shipped.scene);
+        auto scene =
+            ReadLevelData::ReadSceneDataFromJson(GameContext::Current().Runtime().resources(), shipped.scene);
         benchmark::DoNotOptimize(scene.ok());
     }
     state.SetLabel(shipped.scene);

@@ -49,7 +49,8 @@ struct ShippedRun {
         }
         int largest = 0;
         for (const auto& row : ConfigManager::cfgLevelData()) {
-            auto text = ReadLevelData::LoadText(ReadLevelData::LevelMapPath(row.LevelShape));
+            auto text = ReadLevelData::LoadText(GameContext::Current().Runtime().resources(),
+                                                ReadLevelData::LevelMapPath(row.LevelShape));
             if (!text) continue;
             auto parsed = ReadLevelData::ParseLevelMap(*text, row.LevelShape);
             if (parsed && parsed->MapX * parsed->MapY > largest) {

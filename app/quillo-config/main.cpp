@@ -177,7 +177,8 @@ int ShowCommand(const Args& args) {
         extension = ".json";
     }
     auto& resources = context->Runtime().resources();
-    const bool local = fs::Exists(resources.PersistentPath(path + extension));
+    const std::optional<std::string> persistent = resources.PersistentPath(path + extension);
+    const bool local = persistent && fs::Exists(*persistent);
     auto text = quillo::ResMgr::LoadText(path, extension);
     std::printf("%s\n", !text ? "none" : local ? "local" : "builtin");
     if (text) std::fwrite(text->data(), 1, text->size(), stdout);

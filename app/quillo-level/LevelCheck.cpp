@@ -110,7 +110,7 @@ private:
         if (it != _maps.end()) return it->second ? &*it->second : nullptr;
         const std::string path = ReadLevelData::LevelMapPath(shape);
         std::optional<MapInfo> result;
-        if (auto text = ReadLevelData::LoadText(path)) {
+        if (auto text = ReadLevelData::LoadText(GameContext::Current().Runtime().resources(), path)) {
             auto parsed = ReadLevelData::ParseLevelMapRecord(*text, path);
             if (!parsed) {
                 Problem(parsed.error());
@@ -133,7 +133,7 @@ private:
     // A checked scenery file, every problem listed; nothing when it cannot be used.
     std::optional<SceneInfo> Scene(const std::string& name) {
         const std::string path = ReadLevelData::ScenePath(name);
-        auto text = ReadLevelData::LoadText(path);
+        auto text = ReadLevelData::LoadText(GameContext::Current().Runtime().resources(), path);
         if (!text) {
             Problem(path + ": scenery file is missing");
             return std::nullopt;
@@ -510,6 +510,36 @@ private:
                     " must be above 0 seconds");
         if (base.StartLevelEnergyNum < 0 || base.ResetLevelEnergyNum < 0)
             Problem("Json/Const/base_const: energy costs must not be negative");
+        // Prices and amounts: a negative one would pay the player for buying or take from a gift.
+        const auto& adsConst = ads_const::Instance();
+        const std::pair<const char*, std::int32_t> amounts[] = {
+            {"Json/Const/base_const: InitialtEnergyNum", base.InitialtEnergyNum},
+            {"Json/Const/base_const: BuyEnergyNeedGold", base.BuyEnergyNeedGold},
+            {"Json/Const/base_const: BuyOnceGetEnergyNum", base.BuyOnceGetEnergyNum},
+            {"Json/Const/base_const: AdGetEnergyNum", base.AdGetEnergyNum},
+            {"Json/Const/base_const: EnergyRecoverUpperLimit", base.EnergyRecoverUpperLimit},
+            {"Json/Const/base_const: EnergyRecoverNum", base.EnergyRecoverNum},
+            {"Json/Const/base_const: PropStartNum", base.PropStartNum},
+            {"Json/Const/ads_const: PropIncentivePerGet", adsConst.PropIncentivePerGet},
+            {"Json/Const/ads_const: PowerIncentivePerGet", adsConst.PowerIncentivePerGet},
+        };
+        for (const auto& [name, value] : amounts)
+            if (value < 0) Problem(std::string(name) + " " + std::to_string(value) + " must not be negative");
+        for (const auto& [prop, count] : adsConst.PropWatchAdsData)
+            if (count < 0)
+                Problem("Json/Const/ads_const: PropWatchAdsData gives " + std::to_string(count) +
+                        " of prop " + std::to_string(prop) + "; the amount must not be negative");
+        const auto& chests = ConfigManager::cfgLevelChest();
+        for (size_t i = 0; i < chests.size(); ++i) {
+            for (auto entry : Split(chests[i].Rewards, '|')) {
+                const auto parts = Split(entry, ':');
+                const auto count = parts.size() == 2 ? ParseInt(parts[1]) : std::nullopt;
+                if (count && *count < 0)
+                    Problem("Json/Chest/cfgLevelChest: row " + std::to_string(i) + " (Index " +
+                            std::to_string(chests[i].Index) + "): Rewards entry " + Quoted(entry) +
+                            " has a negative amount");
+            }
+        }
         const auto& level = level_const::Instance();
         const auto& ads = ads_const::Instance();
         for (const auto& [prop, offer] : level.PropGoldBuyData) {

@@ -173,7 +173,8 @@ private:
             const cfgLevelData& config = *_options.configuration;
             level = "configuration " + std::to_string(config.Id) + " (" + config.LevelShape + ")";
             const std::string path = ReadLevelData::LevelMapPath(config.LevelShape);
-            const std::optional<std::string> text = ReadLevelData::LoadText(path);
+            const std::optional<std::string> text =
+                ReadLevelData::LoadText(GameContext::Current().Runtime().resources(), path);
             if (!text) return path + ": cannot read the level map";
             return LoadMap(game, config, *text, path, _options.configurationIsFixed);
         }
@@ -202,6 +203,19 @@ private:
                 // The train shows dress the board; without the tables it keeps the models' looks.
                 ConfigManager::Initialize();
                 return LoadMap(game, config, *text, _script.mapFile, true);
+            }
+            case ReplayScript::Source::Shape: {
+                level = "shape " + _script.shape;
+                const std::string path = ReadLevelData::LevelMapPath(_script.shape);
+                const std::optional<std::string> text =
+                    ReadLevelData::LoadText(GameContext::Current().Runtime().resources(), path);
+                if (!text) return path + ": cannot read the level map";
+                cfgLevelData config;
+                config.LevelShape = _script.shape;
+                config.RailNum = _script.railNum;
+                config.StarRating = _script.starRating;
+                ConfigManager::Initialize();
+                return LoadMap(game, config, *text, path, true);
             }
         }
         return std::string("no level");

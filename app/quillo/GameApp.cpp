@@ -261,8 +261,10 @@ int RunGame(const GameAppOptions& options) {
                 if (!PressGameKey(GameKey::Escape)) host.RequestQuit();
                 break;
             case HostKey::F12:
+                // Below the data folder the player chose, no folder on the way may be a link.
                 host.SaveScreenshot(
-                    runtime.resources().PersistentPath("screenshots/quillo-" + TimeStampText() + ".png"));
+                    runtime.resources().dataDir(),
+                    runtime.resources().appVersion() + "/screenshots/quillo-" + TimeStampText() + ".png");
                 break;
             default:
                 break;

@@ -14,8 +14,10 @@
 // as text (see KeyText), {"1":3} or {"Track":4}; a list is an array, [5,9]; an empty optional is null.
 // Other types get a JSON form by specialising JsonCodec<T> with ToJson and FromJson.
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -103,7 +105,11 @@ struct JsonCodec<T> {
         if (n.kind() == JsonNode::Kind::Int) {
             out = static_cast<T>(n.intValue());
         } else if (n.kind() == JsonNode::Kind::Double) {
-            out = static_cast<T>(n.doubleValue());
+            // A number the type cannot hold does not fit, as for integers: read as infinity, it would
+            // be written back as null and the whole value lost on the next read.
+            const double d = n.doubleValue();
+            if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+            out = static_cast<T>(d);
         } else {
             return false;
         }

@@ -1,5 +1,6 @@
 #include "economy/ConfigManager.h"
 #include "res/JsonKind.h"
+#include "res/JsonRead.h"
 
 #include <charconv>
 #include <cmath>
@@ -24,16 +25,9 @@ std::string Quoted(std::string_view text) {
 
 // Parses JSON text; on failure the error says where the text goes wrong.
 LoadResult<json> ParseJson(std::string_view text) {
-    try {
-        return LoadResult<json>::Success(json::parse(text.begin(), text.end()));
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (const size_t bracket = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && bracket != what.npos)
-            what = what.substr(bracket + 2);
-        return LoadResult<json>::Failure("not valid JSON (" + what + ")");
-    }
+    auto parsed = ParseJsonText(text);
+    if (!parsed.value) return LoadResult<json>::Failure(parsed.error);
+    return LoadResult<json>::Success(std::move(*parsed.value));
 }
 
 bool FitsInt32(double value) {
@@ -89,6 +83,7 @@ std::optional<float> ParseDecimalFloat(std::string_view text) {
     double out = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (std::fabs(out) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(out);
 }
 
@@ -128,7 +123,9 @@ std::optional<std::string> ToConstInt(const json& value, std::int32_t& out) {
 
 std::optional<std::string> ToConstFloat(const json& value, float& out) {
     if (value.is_number()) {
-        out = value.get<float>();
+        const double d = value.get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max()) return "number out of the float range";
+        out = static_cast<float>(d);
         return std::nullopt;
     }
     if (value.is_string()) {
@@ -452,30 +449,36 @@ LoadResult<std::vector<T>> ConfigManager::ParseTable(std::string_view text, std:
         return Result::Failure(where + ": expected an array of rows, got " + DescribeJsonKind(root));
 
     const auto& fields = RowFields<T>();
+    std::optional<Result> failure;
     std::vector<T> rows;
-    rows.reserve(root.size());
-    for (size_t i = 0; i < root.size(); ++i) {
-        const json& element = root[i];
-        const std::string rowName = where + ": row " + std::to_string(i);
-        if (!element.is_object())
-            return Result::Failure(rowName + ": expected an object, got " + DescribeJsonKind(element));
-        T row{};
-        for (const auto& field : fields) {
-            auto it = element.find(field.name);
-            if (it == element.end()) continue;  // a missing key keeps the default
-            if (auto error = ReadRowField(field, *it, row))
-                return Result::Failure(rowName + ": key " + Quoted(field.name) + ": " + *error);
-        }
-        if (notices) {
-            for (const auto& [key, value] : element.items()) {
-                bool known = false;
-                for (const auto& field : fields)
-                    known |= key == field.name;
-                if (!known) notices->push_back(rowName + ": unknown key " + Quoted(key) + " is ignored");
+    const auto fail = [&](std::string error) { failure.emplace(Result::Failure(std::move(error))); };
+    const auto read = [&] {
+        rows.reserve(root.size());
+        for (size_t i = 0; i < root.size(); ++i) {
+            const json& element = root[i];
+            const std::string rowName = where + ": row " + std::to_string(i);
+            if (!element.is_object())
+                return fail(rowName + ": expected an object, got " + DescribeJsonKind(element));
+            T row{};
+            for (const auto& field : fields) {
+                auto it = element.find(field.name);
+                if (it == element.end()) continue;  // a missing key keeps the default
+                if (auto error = ReadRowField(field, *it, row))
+                    return fail(rowName + ": key " + Quoted(field.name) + ": " + *error);
             }
+            if (notices) {
+                for (const auto& [key, value] : element.items()) {
+                    bool known = false;
+                    for (const auto& field : fields)
+                        known |= key == field.name;
+                    if (!known) notices->push_back(rowName + ": unknown key " + Quoted(key) + " is ignored");
+                }
+            }
+            rows.push_back(std::move(row));
         }
-        rows.push_back(std::move(row));
-    }
+    };
+    if (auto error = CatchJsonErrors(read)) return Result::Failure(where + ": " + *error);
+    if (failure) return std::move(*failure);
     return Result::Success(std::move(rows));
 }
 
@@ -505,20 +508,27 @@ std::optional<std::string> ConfigManager::ParseConstText(const std::vector<Const
     if (!root.is_object()) return where + ": expected an object of constants, got " + DescribeJsonKind(root);
 
     std::vector<std::pair<const ConstField*, StagedValue>> staged;
-    for (const auto& [key, value] : root.items()) {
-        const ConstField* field = nullptr;
-        for (const auto& candidate : fields) {
-            if (candidate.name == key) field = &candidate;
+    std::optional<std::string> failure;
+    const auto read = [&] {
+        for (const auto& [key, value] : root.items()) {
+            const ConstField* field = nullptr;
+            for (const auto& candidate : fields) {
+                if (candidate.name == key) field = &candidate;
+            }
+            if (!field) {
+                if (notices) notices->push_back(where + ": unknown key " + Quoted(key) + " is ignored");
+                continue;
+            }
+            StagedValue value_staged;
+            if (auto error = Convert(*field, value, value_staged)) {
+                failure = where + ": key " + Quoted(key) + ": " + *error;
+                return;
+            }
+            staged.emplace_back(field, std::move(value_staged));
         }
-        if (!field) {
-            if (notices) notices->push_back(where + ": unknown key " + Quoted(key) + " is ignored");
-            continue;
-        }
-        StagedValue value_staged;
-        if (auto error = Convert(*field, value, value_staged))
-            return where + ": key " + Quoted(key) + ": " + *error;
-        staged.emplace_back(field, std::move(value_staged));
-    }
+    };
+    if (auto error = CatchJsonErrors(read)) return where + ": " + *error;
+    if (failure) return failure;
     for (auto& [field, value] : staged)
         Assign(*field, std::move(value));
     return std::nullopt;
@@ -529,7 +539,9 @@ std::optional<std::string> ConfigManager::ReflectionSetValue(const ConstField& f
     auto parsed = ParseJson(valueJson);
     if (!parsed) return parsed.error();
     StagedValue staged;
-    if (auto error = Convert(field, parsed.value(), staged)) return error;
+    std::optional<std::string> failure;
+    if (auto error = CatchJsonErrors([&] { failure = Convert(field, parsed.value(), staged); })) return error;
+    if (failure) return failure;
     Assign(field, std::move(staged));
     return std::nullopt;
 }

@@ -1,14 +1,12 @@
 #include "platform/FileSystem.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileWriter.h"
 #include "platform/Log.h"
 
 namespace quillo::platform::fs {
@@ -40,45 +38,17 @@ std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
     return std::vector<uint8_t>(text->begin(), text->end());
 }
 
-namespace {
-bool WriteDurable(const std::string& path, const char* data, size_t size) {
-    const std::string folder = Parent(path);
-    if (!folder.empty() && !CreateDirectories(folder)) return false;
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("write failed: " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Log::Error("write failed: " + path + ": " + std::strerror(errno));
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Error("write failed: " + path + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-}  // namespace
-
 bool WriteText(const std::string& path, const std::string& text) {
-    return WriteDurable(path, text.data(), text.size());
+    const WriteOutcome outcome = WriteFileAt(path, text);
+    if (!outcome.ok) Log::Error(outcome.error);
+    return outcome.ok;
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return WriteDurable(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const WriteOutcome outcome =
+        WriteFileAt(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!outcome.ok) Log::Error(outcome.error);
+    return outcome.ok;
 }
 
 bool CreateDirectories(const std::string& path) {
@@ -116,6 +86,18 @@ std::vector<std::string> ListDirectory(const std::string& path) {
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool IsInsidePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != path.npos || path.find('\0') != path.npos)
+        return false;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        if (path.substr(start, slash == path.npos ? path.npos : slash - start) == "..") return false;
+        if (slash == path.npos) return true;
+        start = slash + 1;
+    }
 }
 
 std::string Parent(const std::string& path) {

@@ -1,10 +1,12 @@
 #pragma once
-// File access for the game. Writes are durable: the data goes to a temporary file that is flushed and
-// synced, then renamed over the old one, so a crash leaves either the old or the new content.
+// File access for the game. Writes go through WriteFileAt (FileWriter.h): durable (a temporary file,
+// synced, then renamed over the old one, so a crash leaves either the old or the new content) and never
+// through a link in place of the file.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillo::platform::fs {
@@ -21,6 +23,9 @@ bool Remove(const std::string& path);
 bool RemoveAll(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);
 std::vector<std::string> ListDirectory(const std::string& path);
+// Whether path is relative and stays inside the folder it is taken from: not empty, no leading "/", no
+// ".." part, no backslash and no NUL. Paths that come from data files are checked with it.
+bool IsInsidePath(std::string_view path);
 // The folder part of a path ("a/b/c.txt" -> "a/b"), empty when there is none.
 std::string Parent(const std::string& path);
 std::string Join(const std::string& a, const std::string& b);

@@ -2,6 +2,7 @@
 // Resources by path: object templates (C++ factories that build an object tree), built-in text
 // resources under assets/, and the per-version local data folder.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,7 +42,16 @@ public:
     const std::string& dataDir() const { return _dataDir; }
     const std::string& appVersion() const { return _appVersion; }
     // dataDir + "/" + appVersion + "/" + file: where every local file of this app version lives.
-    std::string PersistentPath(std::string_view file) const;
+    // Nothing (with a warning) for a name that would leave that folder: absolute, "..", a backslash.
+    std::optional<std::string> PersistentPath(std::string_view file) const;
+
+    // The local file of this app version, for texts the remote update may have delivered. That folder is
+    // filled from outside, so only a regular file that still lies inside it once every link is resolved
+    // is read, and only up to maxLocalTextBytes(); anything else gives nothing (a refusal is logged).
+    std::optional<std::string> LoadLocalText(std::string_view file) const;
+    static constexpr size_t kDefaultMaxLocalTextBytes = 4u << 20;  // 4 MiB, far above any table
+    size_t maxLocalTextBytes() const { return _maxLocalTextBytes; }
+    void SetMaxLocalTextBytes(size_t bytes) { _maxLocalTextBytes = bytes; }
 
     // The default data folder: $XDG_DATA_HOME/quillo, else $HOME/.local/share/quillo.
     static std::string DefaultDataDir();
@@ -53,6 +63,7 @@ private:
     std::string _assetsDir;
     std::string _dataDir;
     std::string _appVersion;
+    size_t _maxLocalTextBytes = kDefaultMaxLocalTextBytes;
     std::map<std::string, Factory, std::less<>> _templates;
 };
 

@@ -12,6 +12,7 @@ Runtime::Runtime(std::unique_ptr<Clock> clock, RuntimeOptions options)
       _resources(std::move(options.assetsDir), std::move(options.dataDir), std::move(options.appVersion)),
       _scene(std::make_unique<Scene>(*this)),
       _tweens(std::make_unique<TweenManager>()) {
+    _resources.SetMaxLocalTextBytes(options.maxLocalTextBytes);
     _frameLoop.AddStep(FramePhase::Update, "Scene",
                        [this](const FrameTime& t) { _scene->UpdateComponents(t.deltaTime); });
     _frameLoop.AddStep(FramePhase::Tweens, "Tweens",

@@ -28,6 +28,8 @@ struct RuntimeOptions {
     std::string assetsDir = Resources::DefaultAssetsDir();
     std::string dataDir = Resources::DefaultDataDir();
     std::string appVersion = QUILLO_APP_VERSION;
+    // The largest local text the version folder may hand the game (see Resources::LoadLocalText).
+    size_t maxLocalTextBytes = Resources::kDefaultMaxLocalTextBytes;
 };
 
 class Runtime {

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "res/JsonRead.h"
 #include "res/ResMgrJson.h"
 #include "util/GameContext.h"
 
@@ -15,10 +16,7 @@ struct ResMgrState {
 
 std::optional<std::string> ResMgr::LoadText(std::string_view file, std::string_view extension) {
     auto& resources = GameContext::Current().Runtime().resources();
-    std::string local = resources.PersistentPath(std::string(file) + std::string(extension));
-    if (platform::fs::Exists(local)) {
-        if (auto text = platform::fs::ReadText(local)) return text;
-    }
+    if (auto text = resources.LoadLocalText(std::string(file) + std::string(extension))) return text;
     auto& state = GameContext::Current().Get<ResMgrState>();
     const std::string mapped = state.realityPath ? state.realityPath(file) : std::string(file);
     if (auto text = resources.LoadBuiltinText(mapped)) return text;
@@ -40,12 +38,12 @@ void ResMgr::SetRealityPathMapping(PathMapping mapping) {
 std::optional<nlohmann::json> LoadJson(std::string_view path) {
     auto text = ResMgr::LoadText(path, ".json");
     if (!text) return std::nullopt;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        platform::Log::Error("load json error file:" + std::string(path));
+    auto parsed = ParseJsonText(*text);
+    if (!parsed.value) {
+        platform::Log::Error("load json error file:" + std::string(path) + ": " + parsed.error);
         return std::nullopt;
     }
-    return json;
+    return std::move(*parsed.value);
 }
 
 }  // namespace quillo

@@ -18,7 +18,8 @@ public:
     // Optional mapping of a resource path before the built-in lookup; nothing sets it by default.
     using PathMapping = std::function<std::string(std::string_view)>;
 
-    // 1. <data folder>/<app version>/<file><extension>, when it exists;
+    // 1. <data folder>/<app version>/<file><extension>, when it is a regular file inside that folder
+    //    once links are resolved and within the size cap (Resources::LoadLocalText);
     // 2. otherwise the built-in text at the (mapped) path file, then at the unmapped path if that differs;
     // 3. otherwise none.
     static std::optional<std::string> LoadText(std::string_view file, std::string_view extension);

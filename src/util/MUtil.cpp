@@ -16,19 +16,22 @@ namespace fs = platform::fs;
 // ---------------------------------------------------------------------------------------------- File
 
 std::string File::GetPersistentPath(std::string_view file) {
-    return GameContext::Current().Runtime().resources().PersistentPath(file);
+    return GameContext::Current().Runtime().resources().PersistentPath(file).value_or(std::string());
 }
 
 bool File::IsExistsByLocal(std::string_view file) {
-    return fs::Exists(GetPersistentPath(file));
+    const auto path = GameContext::Current().Runtime().resources().PersistentPath(file);
+    return path && fs::Exists(*path);
 }
 
 std::optional<std::string> File::ReadLocalText(std::string_view file) {
-    return fs::ReadText(GetPersistentPath(file));
+    return GameContext::Current().Runtime().resources().LoadLocalText(file);
 }
 
 std::optional<std::vector<uint8_t>> File::ReadFile(std::string_view file) {
-    return fs::ReadBytes(GetPersistentPath(file));
+    auto text = ReadLocalText(file);
+    if (!text) return std::nullopt;
+    return std::vector<uint8_t>(text->begin(), text->end());
 }
 
 bool File::WriteFile(const std::string& path, const std::string& text) {

@@ -14,11 +14,12 @@
 namespace quillo::MUtil {
 
 namespace File {
-// data folder + "/" + app version + "/" + file: where every local file of this app version lives.
+// data folder + "/" + app version + "/" + file: where every local file of this app version lives; empty
+// for a name that would leave that folder.
 std::string GetPersistentPath(std::string_view file);
 bool IsExistsByLocal(std::string_view file);
 // The text or bytes of a local file (a path relative to the version's data folder); none when the
-// file is missing or unreadable.
+// file is missing or unreadable, or refused as Resources::LoadLocalText refuses it.
 std::optional<std::string> ReadLocalText(std::string_view file);
 std::optional<std::vector<uint8_t>> ReadFile(std::string_view file);
 // Full paths. The folders up to the last "/" are created; the file is replaced as a whole (durably:

@@ -160,5 +160,36 @@ TEST(ReflectionSetValue, ConvertsForFloatFields) {
     EXPECT_FLOAT_EQ(value, 0.25f);
 }
 
+// Numbers no field can hold: too large for a double (the parser cannot read them) or, for a float field,
+// too large for a float. Each is an error naming the file, and nothing is assigned.
+TEST(ConstFile, NumbersBeyondTheirTypeAreErrorsNotAborts) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"StartLevelEnergyNum": 1e999})",
+         "Json/Const/x: not valid JSON (number overflow parsing '1e999' at line 1, column 29)"},
+        {R"({"AutoEjectDialogOrder": [1, -1e999]})",
+         "Json/Const/x: not valid JSON (number overflow parsing '-1e999' at line 1, column 35)"},
+        {R"({"Ratio": 1e300})", "Json/Const/x: key \"Ratio\": number out of the float range"},
+        {R"({"Ratio": "-1e300"})", "Json/Const/x: key \"Ratio\": expected a number, got the text \"-1e300\""},
+    };
+    for (const auto& c : cases) {
+        base_const base;
+        base.StartLevelEnergyNum = 5;
+        float ratio = 0.5f;
+        std::vector<ConstField> fields = base.Fields();
+        fields.push_back(ConstField{"Ratio", &ratio});
+        const auto error = ConfigManager::ParseConstText(fields, c.text, "Json/Const/x");
+        ASSERT_TRUE(error) << c.text;
+        EXPECT_EQ(*error, c.error);
+        EXPECT_EQ(base.StartLevelEnergyNum, 5);
+        EXPECT_EQ(ratio, 0.5f);
+    }
+    float value = 1;
+    EXPECT_TRUE(ConfigManager::ReflectionSetValue(ConstField{"F", &value}, "1e999"));
+    EXPECT_EQ(value, 1);
+}
+
 }  // namespace
 }  // namespace quillo

@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadTableCase{R"([{"StarRating": 5}])",
                                  "row 0: key \"StarRating\": expected an array of integers, got an integer"},
                     BadTableCase{R"([{"StarRating": [5, null]}])",
-                                 "row 0: key \"StarRating\": element 1: expected an integer, got null"}));
+                                 "row 0: key \"StarRating\": element 1: expected an integer, got null"},
+                    BadTableCase{R"([{"RailNum": 1e999}])",
+                                 "not valid JSON (number overflow parsing '1e999' at line 1, column 18)"},
+                    BadTableCase{"[{\"Id\": 1},\n {\"StarRating\": [5, 4, 1E+999]}]",
+                                 "not valid JSON (number overflow parsing '1E+999' at line 2, column 29)"}));
 
 TEST(ParseTable, NotJsonGivesTheParserPosition) {
     auto rows = ConfigManager::ParseTable<cfgTrainShow>("[{\"Id\": 1,}]", "Json/cfgTrainShow");

@@ -1,4 +1,5 @@
-// Reading replay scripts: numbers that do not fit are refused rather than read as other numbers.
+// Reading replay scripts: numbers that do not fit are refused rather than read as other numbers, a map
+// path may not leave the script's folder, and text that is not JSON is an error, not an exception.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,76 @@ TEST(ReplayScriptNumbers, PiecesUsedIsReadWhenGiven) {
     const ScriptResult without = ParseReplayScript(kHead + R"("actions": []})", "s", "");
     ASSERT_TRUE(without.script) << without.error;
     EXPECT_EQ(without.script->piecesUsed, std::nullopt);
+}
+
+TEST(ReplayScriptMapPath, OnlyPathsInsideTheScriptFolderAreRead) {
+    struct Case {
+        const char* map;
+        const char* file;  // resolved against the folder "scripts"; empty when refused
+    };
+    const Case cases[] = {
+        {"m.json", "scripts/m.json"},
+        {"maps/m.json", "scripts/maps/m.json"},
+        {"maps/..m.json", "scripts/maps/..m.json"},
+        {"/etc/passwd", ""},
+        {"../m.json", ""},
+        {"maps/../../m.json", ""},
+        {"maps/..", ""},
+        {"..", ""},
+        {R"(maps\\..\\..\\m.json)", ""},  // a backslash, escaped in the JSON text
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"map": ")") + c.map +
+                                 R"(", "railNum": 5, "starRating": [5, 4, 3], "actions": []})";
+        const ScriptResult result = ParseReplayScript(text, "s", "scripts");
+        if (*c.file) {
+            ASSERT_TRUE(result.script) << c.map << ": " << result.error;
+            EXPECT_EQ(result.script->mapFile, c.file);
+        } else {
+            EXPECT_FALSE(result.script) << c.map;
+            EXPECT_EQ(
+                result.error,
+                "s: \"map\" must be a path inside the script's folder, without \"..\" or a leading \"/\"")
+                << c.map;
+        }
+    }
+}
+
+TEST(ReplayScriptMapPath, AShapeNamesAShippedLevelMapInsideTheLevelMapsFolder) {
+    const auto parse = [](const std::string& shape) {
+        return ParseReplayScript(
+            R"({"shape": ")" + shape + R"(", "railNum": 5, "starRating": [5, 4, 3], "actions": []})", "s",
+            "scripts");
+    };
+    const ScriptResult ok = parse("Chapter1/Level01");
+    ASSERT_TRUE(ok.script) << ok.error;
+    EXPECT_EQ(ok.script->source, ReplayScript::Source::Shape);
+    EXPECT_EQ(ok.script->shape, "Chapter1/Level01");
+    for (const char* shape : {"../Scene/Forest", "/etc/passwd", "Chapter1/../../../x"}) {
+        const ScriptResult bad = parse(shape);
+        EXPECT_FALSE(bad.script) << shape;
+        EXPECT_EQ(
+            bad.error,
+            "s: \"shape\" must be a path inside the level maps folder, without \"..\" or a leading \"/\"")
+            << shape;
+    }
+}
+
+TEST(ReplayScriptText, TextThatIsNotJsonGivesTheReasonAndPlace) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"level": 1, "actions": [)", "s: not valid JSON (parse error at line 1, column 26"},
+        {R"({"level": 1e999, "actions": []})",
+         "s: not valid JSON (number overflow parsing '1e999' at line 1, column 15)"},
+        {"", "s: not valid JSON (parse error at line 1, column 1"},
+    };
+    for (const auto& c : cases) {
+        const ScriptResult result = ParseReplayScript(c.text, "s", "");
+        EXPECT_FALSE(result.script) << c.text;
+        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << c.text << " gave " << result.error;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gameplay/core/ReadLevelData.h"
 #include "platform/FileSystem.h"
 #include "support/ContextFixture.h"
+#include "util/GameContext.h"
 
 namespace quillo {
 namespace {
@@ -41,7 +42,8 @@ TEST_F(LevelReader, NumbersCarsByAscendingIndexAndBuildsStonesBeforePieces) {
     MapInfo map;
     std::int32_t index = 0;
     std::vector<std::unique_ptr<NodeTrain>> trains;
-    auto nodes = ReadLevelData::ReadLevelDataFromJson(config, map, index, trains);
+    auto nodes = ReadLevelData::ReadLevelDataFromJson(GameContext::Current().Runtime().resources(), config,
+                                                      map, index, trains);
     ASSERT_TRUE(nodes) << nodes.error();
     EXPECT_EQ(index, 42);
     EXPECT_EQ(map.MapX, 5);
@@ -83,7 +85,8 @@ TEST_F(LevelReader, CopiesEveryPieceFieldAndFixesColouredPieces) {
     MapInfo map;
     std::int32_t index = 0;
     std::vector<std::unique_ptr<NodeTrain>> trains;
-    auto nodes = ReadLevelData::ReadLevelDataFromJson(config, map, index, trains);
+    auto nodes = ReadLevelData::ReadLevelDataFromJson(GameContext::Current().Runtime().resources(), config,
+                                                      map, index, trains);
     ASSERT_TRUE(nodes) << nodes.error();
     const auto piece = [&](size_t i) { return dynamic_cast<NodeTrack*>(nodes.value()[i].get()); };
 
@@ -126,7 +129,8 @@ TEST_F(LevelReader, TheNodesSetUpABoard) {
     MapInfo map;
     std::int32_t index = 0;
     std::vector<std::unique_ptr<NodeTrain>> trains;
-    auto nodes = ReadLevelData::ReadLevelDataFromJson(config, map, index, trains);
+    auto nodes = ReadLevelData::ReadLevelDataFromJson(GameContext::Current().Runtime().resources(), config,
+                                                      map, index, trains);
     auto scene = ReadLevelData::ParseScene(Fixture("scene_good.json"), "scene");
     ASSERT_TRUE(nodes && scene);
 
@@ -152,7 +156,8 @@ TEST_F(LevelReader, AMissingFileIsAnErrorNamingThePath) {
     map.MapX = 9;
     std::int32_t index = -1;
     std::vector<std::unique_ptr<NodeTrain>> trains;
-    auto nodes = ReadLevelData::ReadLevelDataFromJson(config, map, index, trains);
+    auto nodes = ReadLevelData::ReadLevelDataFromJson(GameContext::Current().Runtime().resources(), config,
+                                                      map, index, trains);
     ASSERT_FALSE(nodes);
     EXPECT_EQ(nodes.error(),
               "Config/LevelShaper/Nowhere/Level: level map file is missing (level configuration 3)");
@@ -174,7 +179,8 @@ TEST_P(BrokenLevelMap, GivesOneClearErrorAndNoBoard) {
     std::int32_t index = -1;
     std::vector<std::unique_ptr<NodeTrain>> trains;
     trains.push_back(std::make_unique<NodeTrain>(Vec2i{0, 0}, Direction::Up, 0));
-    auto nodes = ReadLevelData::ReadLevelDataFromJson(config, map, index, trains);
+    auto nodes = ReadLevelData::ReadLevelDataFromJson(GameContext::Current().Runtime().resources(), config,
+                                                      map, index, trains);
     ASSERT_FALSE(nodes);
     const std::string prefix = "Config/LevelShaper/Test/Map: ";
     ASSERT_EQ(nodes.error().rfind(prefix, 0), 0u) << nodes.error();
@@ -189,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, BrokenLevelMap,
     testing::Values(
         BadMap{"not_json.json", "not valid JSON ("}, BadMap{"empty_file.json", "not valid JSON ("},
-        BadMap{"number_too_large.json", "not valid JSON (number overflow parsing '1e400')"},
+        BadMap{"number_too_large.json",
+               "not valid JSON (number overflow parsing '1e400' at line 2, column 15)"},
         BadMap{"root_is_array.json", "the file: expected an object, got an array"},
         BadMap{"missing_exit_y.json", "missing key \"ExitY\""},
         BadMap{"map_x_is_text.json", "MapX: expected an integer, got a string"},
@@ -210,8 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
                "ObstaclesInMap[0].ObstacleType: 1 is not an obstacle (only 0, a stone)"},
         BadMap{"car_facing_none.json",
                "TrainsInMap[2]: a car must face Left (1), Right (2), Up (4) or Down (8)"},
-        BadMap{"board_too_large.json", "board size 100000 x 5 is outside 1..64 in each direction"},
-        BadMap{"board_empty.json", "board size 5 x 0 is outside 1..64 in each direction"},
+        BadMap{"board_too_large.json", "board size 100000 x 5 is outside 1..16 in each direction"},
+        BadMap{"board_empty.json", "board size 5 x 0 is outside 1..16 in each direction"},
+        BadMap{"board_17_wide.json", "board size 17 x 16 is outside 1..16 in each direction"},
+        BadMap{"too_deep.json",
+               "not valid JSON (nested deeper than 256 arrays and objects at line 1, column 257)"},
         BadMap{"piece_off_board.json", "TracksInMap[6]: piece at (5, 3) is off the 5 x 5 board"},
         BadMap{"car_off_board.json", "TrainsInMap[0]: car at (2, -1) is off the 5 x 5 board"},
         BadMap{"exit_off_board.json", "exit (2, 5) is off the 5 x 5 board"},
@@ -247,7 +257,8 @@ TEST(LevelMapProblems, AreAllListedForTheDesignerTool) {
 
 TEST_F(LevelReader, ReadsScenery) {
     WriteAsset("Config/Scene/Test/Meadow.json", Fixture("scene_good.json"));
-    auto scene = ReadLevelData::ReadSceneDataFromJson("Test/Meadow");
+    auto scene =
+        ReadLevelData::ReadSceneDataFromJson(GameContext::Current().Runtime().resources(), "Test/Meadow");
     ASSERT_TRUE(scene) << scene.error();
     EXPECT_EQ(scene->MapX, 12);
     EXPECT_EQ(scene->MapY, 16);
@@ -258,7 +269,8 @@ TEST_F(LevelReader, ReadsScenery) {
     EXPECT_FLOAT_EQ(scene->SceneObjects[0].OffSetPosition.y, -0.2f);
     EXPECT_FLOAT_EQ(scene->SceneObjects[0].OffSetRotation.z, 45.0f);
 
-    auto missing = ReadLevelData::ReadSceneDataFromJson("Test/None");
+    auto missing =
+        ReadLevelData::ReadSceneDataFromJson(GameContext::Current().Runtime().resources(), "Test/None");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "Config/Scene/Test/None: scenery file is missing");
 }
@@ -283,7 +295,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"scene_decoration_off_grid.json",
                "SceneObjects[0]: decoration at (-1, 0) is off the 12 x 16 scenery grid"},
         BadMap{"scene_two_in_one_cell.json", "SceneObjects[0] and SceneObjects[3] share cell (0, 0)"},
-        BadMap{"scene_too_large.json", "scenery size 12 x 5000 is outside 1..256 in each direction"}));
+        BadMap{"scene_too_large.json", "scenery size 12 x 5000 is outside 1..80 in each direction"},
+        BadMap{"scene_256.json", "scenery size 256 x 256 is outside 1..80 in each direction"}));
+
+// The largest board and scenery grid still load.
+TEST(LevelSizes, TheLargestBoardAndSceneryAreRead) {
+    const std::string board = R"({"MapX": 16, "MapY": 16, "ExitX": 0, "ExitY": 15, "TrainsInMap": [],
+        "ObstaclesInMap": [], "TracksInMap": [{"Position": {"x": 0, "y": 15}, "TrackType": 1,
+        "FunctionType": 0, "TunnelDirection": 8, "TrackColor": 0, "IsRailingOpen": false}]})";
+    const auto map = ReadLevelData::ParseLevelMap(board, "m");
+    EXPECT_TRUE(map) << map.error();
+    const auto scene = ReadLevelData::ParseScene(
+        R"({"MapX": 80, "MapY": 80, "mapIndex": {"x": 40, "y": 40}, "SceneObjects": []})", "s");
+    EXPECT_TRUE(scene) << scene.error();
+}
 
 }  // namespace
 }  // namespace quillo

@@ -1,6 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
 #include "platform/Runtime.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
@@ -115,6 +121,35 @@ TEST_F(SceneRendererTest, ScreenshotIsWrittenAsPng) {
     EXPECT_EQ(magic[1], 'P');
     EXPECT_EQ(magic[2], 'N');
     EXPECT_EQ(magic[3], 'G');
+}
+
+// The game's F12 screenshot goes to <data folder>/<version>/screenshots/: a link planted there, as the
+// file or as the folder, is refused and what it points at is left alone.
+TEST_F(SceneRendererTest, AScreenshotIsNotWrittenThroughAPlantedLink) {
+    Frame();
+    const struct {
+        const char* name;
+        const char* link;    // below the data folder
+        const char* target;  // below the other folder
+    } cases[] = {
+        {"the file", "1.0/screenshots/shot.png", "victim.png"},
+        {"the screenshots folder", "1.0/screenshots", ""},
+        {"the version folder", "1.0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir data, elsewhere;
+        ASSERT_TRUE(fs::WriteText(elsewhere / "victim.png", "keep me"));
+        const std::string link = data / c.link;
+        ASSERT_TRUE(fs::CreateDirectories(fs::Parent(link)));
+        ASSERT_EQ(::symlink((elsewhere / c.target).c_str(), link.c_str()), 0);
+        EXPECT_FALSE(target->SaveScreenshot(data.path(), "1.0/screenshots/shot.png"));
+        EXPECT_EQ(fs::ReadText(elsewhere / "victim.png"), "keep me");
+        EXPECT_EQ(fs::ListDirectory(elsewhere.path()), (std::vector<std::string>{"victim.png"}));
+    }
+    test::TempDir data;
+    EXPECT_TRUE(target->SaveScreenshot(data.path(), "1.0/screenshots/shot.png"));
+    EXPECT_TRUE(fs::Exists(data / "1.0/screenshots/shot.png"));
 }
 
 }  // namespace

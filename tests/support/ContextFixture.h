@@ -31,7 +31,9 @@ protected:
         ASSERT_TRUE(platform::fs::WriteText(assets / path, text));
     }
     void WriteLocal(const std::string& file, const std::string& text) {
-        ASSERT_TRUE(platform::fs::WriteText(runtime().resources().PersistentPath(file), text));
+        const auto path = runtime().resources().PersistentPath(file);
+        ASSERT_TRUE(path);
+        ASSERT_TRUE(platform::fs::WriteText(*path, text));
     }
 
     TempDir assets;

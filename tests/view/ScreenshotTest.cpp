@@ -98,8 +98,10 @@ protected:
         MapInfo map;
         std::int32_t index = 0;
         std::vector<std::unique_ptr<NodeTrain>> cars;
-        auto nodes = ReadLevelData::ReadLevelDataFromJson(*config, map, index, cars);
-        auto sceneInfo = ReadLevelData::ReadSceneDataFromJson(show->MapScene);
+        auto nodes = ReadLevelData::ReadLevelDataFromJson(GameContext::Current().Runtime().resources(),
+                                                          *config, map, index, cars);
+        auto sceneInfo = ReadLevelData::ReadSceneDataFromJson(GameContext::Current().Runtime().resources(),
+                                                              show->MapScene);
         if (!nodes.ok() || !sceneInfo.ok()) return false;
         level.Init(*config, map, sceneInfo.value(), index);
         level.SetHost(&host);

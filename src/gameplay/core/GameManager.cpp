@@ -16,6 +16,7 @@
 #include "gameplay/core/Routing.h"
 #include "gameplay/core/TrackManager.h"
 #include "platform/Log.h"
+#include "platform/Runtime.h"
 
 namespace quillo {
 
@@ -98,13 +99,14 @@ std::optional<std::string> GameManager::InitGame(std::int32_t level, bool isFixe
         showId ? GameTextureManager::GetTrainShowById(*showId, ConfigManager::cfgTrainShow()) : nullptr;
     if (show == nullptr) return fail(name + ": no train show");
 
-    LoadResult<quillo::SceneInfo> scene = ReadLevelData::ReadSceneDataFromJson(show->MapScene);
+    LoadResult<quillo::SceneInfo> scene =
+        ReadLevelData::ReadSceneDataFromJson(_scope->Runtime().resources(), show->MapScene);
     if (!scene) return fail(scene.error());
 
     PreparedLevel prepared;
     prepared.config = *config;
-    auto nodes =
-        ReadLevelData::ReadLevelDataFromJson(*config, prepared.map, prepared.levelDataIndex, prepared.trains);
+    auto nodes = ReadLevelData::ReadLevelDataFromJson(_scope->Runtime().resources(), *config, prepared.map,
+                                                      prepared.levelDataIndex, prepared.trains);
     if (!nodes) return fail(nodes.error());
     prepared.nodes = std::move(nodes.value());
     prepared.scene = std::move(scene.value());

@@ -1,6 +1,7 @@
 #include "gameplay/core/ReadLevelData.h"
 #include "gameplay/core/EnumNames.h"
 #include "res/JsonKind.h"
+#include "res/JsonRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,7 @@
 #include "gameplay/core/NodeObstacle.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/Routing.h"
-#include "platform/Runtime.h"
-#include "util/GameContext.h"
+#include "platform/Resources.h"
 
 namespace quillo {
 namespace {
@@ -34,15 +34,9 @@ std::string CellText(Vec2i cell) {
 }
 
 json ParseJson(std::string_view text) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {  // also a number too large for a double (out_of_range)
-        std::string what = e.what();
-        if (const size_t bracket = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && bracket != what.npos)
-            what = what.substr(bracket + 2);
-        throw BadFile{"not valid JSON (" + what + ")"};
-    }
+    auto parsed = ParseJsonText(text);
+    if (!parsed.value) throw BadFile{parsed.error};
+    return std::move(*parsed.value);
 }
 
 // Where in the file a value sits, for the messages: "TracksInMap[2].Position".
@@ -264,9 +258,9 @@ std::string ReadLevelData::ScenePath(std::string_view sceneName) {
     return std::string(kSceneFolder) + "/" + std::string(sceneName);
 }
 
-std::optional<std::string> ReadLevelData::LoadText(std::string_view path) {
-    if (!GameContext::HasCurrent()) return std::nullopt;
-    return GameContext::Current().Runtime().resources().LoadBuiltinText(path);
+std::optional<std::string> ReadLevelData::LoadText(const platform::Resources& resources,
+                                                   std::string_view path) {
+    return resources.LoadBuiltinText(path);
 }
 
 std::vector<std::string> ReadLevelData::FindMapProblems(const MapInfo& map, std::string_view file) {
@@ -380,19 +374,33 @@ std::vector<std::string> ReadLevelData::FindSceneProblems(const SceneInfo& scene
 }
 
 LoadResult<MapInfo> ReadLevelData::ParseLevelMapRecord(std::string_view text, std::string_view file) {
-    try {
-        return LoadResult<MapInfo>::Success(ReadMap(ParseJson(text)));
-    } catch (const BadFile& bad) {
-        return LoadResult<MapInfo>::Failure(std::string(file) + ": " + bad.message);
-    }
+    std::optional<MapInfo> record;
+    std::string bad;
+    const auto error = CatchJsonErrors([&] {
+        try {
+            record = ReadMap(ParseJson(text));
+        } catch (const BadFile& failure) {
+            bad = failure.message;
+        }
+    });
+    if (error) return LoadResult<MapInfo>::Failure(std::string(file) + ": " + *error);
+    if (!record) return LoadResult<MapInfo>::Failure(std::string(file) + ": " + bad);
+    return LoadResult<MapInfo>::Success(std::move(*record));
 }
 
 LoadResult<SceneInfo> ReadLevelData::ParseSceneRecord(std::string_view text, std::string_view file) {
-    try {
-        return LoadResult<SceneInfo>::Success(ReadScene(ParseJson(text)));
-    } catch (const BadFile& bad) {
-        return LoadResult<SceneInfo>::Failure(std::string(file) + ": " + bad.message);
-    }
+    std::optional<SceneInfo> record;
+    std::string bad;
+    const auto error = CatchJsonErrors([&] {
+        try {
+            record = ReadScene(ParseJson(text));
+        } catch (const BadFile& failure) {
+            bad = failure.message;
+        }
+    });
+    if (error) return LoadResult<SceneInfo>::Failure(std::string(file) + ": " + *error);
+    if (!record) return LoadResult<SceneInfo>::Failure(std::string(file) + ": " + bad);
+    return LoadResult<SceneInfo>::Success(std::move(*record));
 }
 
 namespace {
@@ -444,11 +452,11 @@ std::vector<std::unique_ptr<NodeBase>> ReadLevelData::BuildNodes(
 }
 
 LoadResult<std::vector<std::unique_ptr<NodeBase>>> ReadLevelData::ReadLevelDataFromJson(
-    const cfgLevelData& config, MapInfo& map, std::int32_t& levelDataIndex,
-    std::vector<std::unique_ptr<NodeTrain>>& trains) {
+    const platform::Resources& resources, const cfgLevelData& config, MapInfo& map,
+    std::int32_t& levelDataIndex, std::vector<std::unique_ptr<NodeTrain>>& trains) {
     using Result = LoadResult<std::vector<std::unique_ptr<NodeBase>>>;
     const std::string path = LevelMapPath(config.LevelShape);
-    auto text = LoadText(path);
+    auto text = LoadText(resources, path);
     if (!text)
         return Result::Failure(path + ": level map file is missing (level configuration " +
                                std::to_string(config.Id) + ")");
@@ -463,9 +471,10 @@ LoadResult<std::vector<std::unique_ptr<NodeBase>>> ReadLevelData::ReadLevelDataF
     return Result::Success(BuildNodes(map, trains));
 }
 
-LoadResult<SceneInfo> ReadLevelData::ReadSceneDataFromJson(std::string_view sceneName) {
+LoadResult<SceneInfo> ReadLevelData::ReadSceneDataFromJson(const platform::Resources& resources,
+                                                           std::string_view sceneName) {
     const std::string path = ScenePath(sceneName);
-    auto text = LoadText(path);
+    auto text = LoadText(resources, path);
     if (!text) return LoadResult<SceneInfo>::Failure(path + ": scenery file is missing");
     return ParseScene(*text, path);
 }

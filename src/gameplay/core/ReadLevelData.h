@@ -20,11 +20,17 @@
 
 namespace quillo {
 
+namespace platform {
+class Resources;
+}
+
 class ReadLevelData {
 public:
-    // Boards and scenery grids larger than this are refused rather than allocated.
-    static constexpr std::int32_t kMaxBoardSide = 64;
-    static constexpr std::int32_t kMaxSceneSide = 256;
+    // The largest board and scenery grid a level may have: a larger board does not fit the screen and
+    // its frame budget, and a scenery is never larger than the scenery editor's grid (80 x 80). Larger
+    // files are refused rather than allocated.
+    static constexpr std::int32_t kMaxBoardSide = 16;
+    static constexpr std::int32_t kMaxSceneSide = 80;
 
     static constexpr std::string_view kLevelMapFolder = "Config/LevelShaper";
     static constexpr std::string_view kSceneFolder = "Config/Scene";
@@ -38,11 +44,12 @@ public:
     // file order. The cars, numbered 0, 1, ... in sorted order, go into trains. On failure map,
     // levelDataIndex and trains are left as they were and nothing is built.
     static LoadResult<std::vector<std::unique_ptr<NodeBase>>> ReadLevelDataFromJson(
-        const cfgLevelData& config, MapInfo& map, std::int32_t& levelDataIndex,
-        std::vector<std::unique_ptr<NodeTrain>>& trains);
+        const platform::Resources& resources, const cfgLevelData& config, MapInfo& map,
+        std::int32_t& levelDataIndex, std::vector<std::unique_ptr<NodeTrain>>& trains);
 
     // Reads and checks the scenery file of that name.
-    static LoadResult<SceneInfo> ReadSceneDataFromJson(std::string_view sceneName);
+    static LoadResult<SceneInfo> ReadSceneDataFromJson(const platform::Resources& resources,
+                                                       std::string_view sceneName);
 
     // Parses and checks the text of a level map; file names it in the error.
     static LoadResult<MapInfo> ParseLevelMap(std::string_view text, std::string_view file);
@@ -64,7 +71,7 @@ public:
                                                              std::vector<std::unique_ptr<NodeTrain>>& trains);
 
     // The text of a built-in resource, or nothing.
-    static std::optional<std::string> LoadText(std::string_view path);
+    static std::optional<std::string> LoadText(const platform::Resources& resources, std::string_view path);
 };
 
 }  // namespace quillo

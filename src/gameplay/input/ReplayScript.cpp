@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/FileSystem.h"
+#include "res/JsonRead.h"
 
 namespace quillo {
 
@@ -75,17 +76,18 @@ PlayerAction ReadAction(const json& value, const std::string& where) {
 
 ReplayScript Read(const json& root, const std::string& folder) {
     if (!root.is_object()) Fail("the script must be a JSON object");
-    OnlyKeys(
-        root,
-        {"level", "endless", "map", "railNum", "starRating", "propTracks", "actions", "note", "piecesUsed"},
-        "the script");
+    OnlyKeys(root,
+             {"level", "endless", "map", "shape", "railNum", "starRating", "propTracks", "actions", "note",
+              "piecesUsed"},
+             "the script");
     ReplayScript script;
     const int sources = static_cast<int>(root.contains("level")) +
-                        static_cast<int>(root.contains("endless")) + static_cast<int>(root.contains("map"));
-    if (sources != 1) Fail("the script needs exactly one of \"level\", \"endless\" and \"map\"");
-    const bool isMap = root.contains("map");
+                        static_cast<int>(root.contains("endless")) + static_cast<int>(root.contains("map")) +
+                        static_cast<int>(root.contains("shape"));
+    if (sources != 1) Fail("the script needs exactly one of \"level\", \"endless\", \"map\" and \"shape\"");
+    const bool isMap = root.contains("map") || root.contains("shape");
     if (!isMap && (root.contains("railNum") || root.contains("starRating")))
-        Fail("\"railNum\" and \"starRating\" go with \"map\" only");
+        Fail("\"railNum\" and \"starRating\" go with \"map\" or \"shape\" only");
     if (root.contains("level")) {
         script.source = ReplayScript::Source::FixedLevel;
         script.level = ReadInt(root["level"], "\"level\"", 1);
@@ -93,16 +95,27 @@ ReplayScript Read(const json& root, const std::string& folder) {
         script.source = ReplayScript::Source::EndlessLevel;
         script.level = ReadInt(root["endless"], "\"endless\"", 1);
     } else {
-        script.source = ReplayScript::Source::Map;
-        const json& map = root["map"];
-        if (!map.is_string() || map.get<std::string>().empty()) Fail("\"map\" must be a file name");
-        script.mapPath = map.get<std::string>();
-        script.mapFile = script.mapPath.front() == '/' || folder.empty()
-                             ? script.mapPath
-                             : platform::fs::Join(folder, script.mapPath);
-        if (!root.contains("railNum")) Fail("a \"map\" script needs \"railNum\"");
+        const bool isShape = root.contains("shape");
+        const char* key = isShape ? "shape" : "map";
+        const std::string quoted = std::string("\"") + key + "\"";
+        const json& map = root[key];
+        if (!map.is_string() || map.get<std::string>().empty())
+            Fail(quoted + (isShape ? " must be a level shape" : " must be a file name"));
+        // A script names a map beside it or below it (or a shipped one), never elsewhere on the machine.
+        if (!platform::fs::IsInsidePath(map.get<std::string>()))
+            Fail(quoted + " must be a path inside the " + (isShape ? "level maps" : "script's") +
+                 " folder, without \"..\" or a leading \"/\"");
+        if (isShape) {
+            script.source = ReplayScript::Source::Shape;
+            script.shape = map.get<std::string>();
+        } else {
+            script.source = ReplayScript::Source::Map;
+            script.mapPath = map.get<std::string>();
+            script.mapFile = folder.empty() ? script.mapPath : platform::fs::Join(folder, script.mapPath);
+        }
+        if (!root.contains("railNum")) Fail("a " + quoted + " script needs \"railNum\"");
         script.railNum = ReadInt(root["railNum"], "\"railNum\"", 0);
-        if (!root.contains("starRating")) Fail("a \"map\" script needs \"starRating\"");
+        if (!root.contains("starRating")) Fail("a " + quoted + " script needs \"starRating\"");
         const json& rating = root["starRating"];
         if (!rating.is_array() || rating.size() < 3)
             Fail("\"starRating\" must be a list of at least three numbers");
@@ -127,15 +140,21 @@ ReplayScript Read(const json& root, const std::string& folder) {
 
 ScriptResult ParseReplayScript(std::string_view text, std::string_view name, const std::string& folder) {
     ScriptResult result;
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        result.error = std::string(name) + ": not JSON";
+    auto parsed = ParseJsonText(text);
+    if (!parsed.value) {
+        result.error = std::string(name) + ": " + parsed.error;
         return result;
     }
-    try {
-        result.script = Read(root, folder);
-    } catch (const ScriptError& error) {
-        result.error = std::string(name) + ": " + error.message;
+    const auto error = CatchJsonErrors([&] {
+        try {
+            result.script = Read(*parsed.value, folder);
+        } catch (const ScriptError& failure) {
+            result.error = std::string(name) + ": " + failure.message;
+        }
+    });
+    if (error) {
+        result.script.reset();
+        result.error = std::string(name) + ": " + *error;
     }
     return result;
 }

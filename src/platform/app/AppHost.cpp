@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
@@ -317,6 +318,15 @@ void AppHost::Redraw() {
 }
 
 bool AppHost::SaveScreenshot(const std::string& path) {
+    return SaveScreenshotWith([&] { return _target->SaveScreenshot(path); }, path);
+}
+
+bool AppHost::SaveScreenshot(const std::string& root, const std::string& relative) {
+    return SaveScreenshotWith([&] { return _target->SaveScreenshot(root, relative); },
+                              fs::Join(root, relative));
+}
+
+bool AppHost::SaveScreenshotWith(const std::function<bool()>& save, const std::string& path) {
     if (!_target) return false;
     // Draw into the back buffer again so the pixels are there to read whatever the driver kept.
     Scene& scene = _runtime.scene();
@@ -325,7 +335,7 @@ bool AppHost::SaveScreenshot(const std::string& path) {
     _ui->Prepare(ui::UIRoot::Get(scene), size);
     _scene->Draw(*_target);
     _ui->Draw(*_target);
-    const bool ok = _target->SaveScreenshot(path);
+    const bool ok = save();
     _target->Present();
     if (ok) Log::Info("screenshot written: " + path);
     return ok;

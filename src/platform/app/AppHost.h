@@ -56,7 +56,10 @@ public:
 
     // Draws the current picture whether or not it changed.
     void Redraw();
+    // Draws the picture again and writes it as a PNG at path, or at root/relative where only root may
+    // be reached through a link (see FileWriter.h).
     bool SaveScreenshot(const std::string& path);
+    bool SaveScreenshot(const std::string& root, const std::string& relative);
 
     // Puts a mouse event into the window system's queue, as a real mouse would (screen pixels).
     void PostMouseMotion(glm::vec2 position, bool buttonDown);
@@ -70,6 +73,7 @@ public:
     int64_t framesDrawn() const { return _framesDrawn; }
 
 private:
+    bool SaveScreenshotWith(const std::function<bool()>& save, const std::string& path);
     void PumpEvents();
     void Draw(bool force);
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/FileSystem.h"
+#include "platform/FileWriter.h"
 #include "platform/Log.h"
 
 namespace quillo::platform {
@@ -73,19 +74,57 @@ void RenderTarget::Present() {
     if (_renderer) SDL_RenderPresent(_renderer);
 }
 
-bool RenderTarget::SaveScreenshot(const std::string& path) const {
+namespace {
+// An SDL stream that appends what is written to a string.
+size_t AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::string*>(stream->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+}  // namespace
+
+std::optional<std::string> RenderTarget::ScreenshotPng() const {
     const glm::vec2 s = size();
     const int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
+    if (!shot) {
+        Log::Error(std::string("screenshot failed: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    std::string png;
     bool ok =
         SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    const std::string folder = fs::Parent(path);
-    if (ok && !folder.empty()) ok = fs::CreateDirectories(folder);
-    if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("screenshot failed: " + path + ": " + SDL_GetError());
+    if (ok) {
+        SDL_RWops* stream = SDL_AllocRW();
+        ok = stream != nullptr;
+        if (ok) {
+            stream->type = SDL_RWOPS_UNKNOWN;
+            stream->write = AppendToString;
+            stream->hidden.unknown.data1 = &png;
+            ok = IMG_SavePNG_RW(shot, stream, 0) == 0;
+            SDL_FreeRW(stream);
+        }
+    }
+    if (!ok) Log::Error(std::string("screenshot failed: ") + SDL_GetError());
     SDL_FreeSurface(shot);
-    return ok;
+    if (!ok) return std::nullopt;
+    return png;
+}
+
+bool RenderTarget::SaveScreenshot(const std::string& path) const {
+    auto png = ScreenshotPng();
+    if (!png) return false;
+    const WriteOutcome written = WriteFileAt(path, *png);
+    if (!written.ok) Log::Error("screenshot failed: " + written.error);
+    return written.ok;
+}
+
+bool RenderTarget::SaveScreenshot(const std::string& root, const std::string& relative) const {
+    auto png = ScreenshotPng();
+    if (!png) return false;
+    const WriteOutcome written = WriteFileUnder(root, relative, *png);
+    if (!written.ok) Log::Error("screenshot failed: " + written.error);
+    return written.ok;
 }
 
 }  // namespace quillo::platform

@@ -3,6 +3,7 @@
 // video driver needed; the same pixels run after run, which screenshot tests rely on).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -32,8 +33,13 @@ public:
 
     // Shows what was drawn (windows only; a surface keeps its pixels).
     void Present();
-    // Writes the current pixels as a PNG. False (with the reason logged) on failure.
+    // The current pixels as a PNG file's bytes; nothing (with the reason logged) on failure.
+    std::optional<std::string> ScreenshotPng() const;
+    // Writes the current pixels as a PNG at path, through the file writer (never through a link).
+    // False (with the reason logged) on failure.
     bool SaveScreenshot(const std::string& path) const;
+    // The same at root/relative: only root may be reached through a link.
+    bool SaveScreenshot(const std::string& root, const std::string& relative) const;
 
 private:
     RenderTarget() = default;
