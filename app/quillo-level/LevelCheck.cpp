@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "AdsCheck.h"
 #include "SpriteCheck.h"
 #include "economy/ConfigManager.h"
 #include "economy/ConstManager.h"
@@ -84,6 +85,7 @@ public:
         CheckGuides();
         CheckRewards();
         CheckConstants();
+        CheckAdvertOffers(_report);
         Summary("Json/Chest/cfgLevelChest: " + std::to_string(ConfigManager::cfgLevelChest().size()) +
                 " chests");
         CheckSprites(assetsDir, _report);

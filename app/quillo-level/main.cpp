@@ -26,7 +26,8 @@ constexpr const char* kUsage =
     "       each budget.\n"
     "       Every sprite the game names (its sprite table, the UI templates, the icons of the props the\n"
     "       tables give or sell) has a picture, <sprite>.svg or .png, whose size can be read.\n"
-    "       Prints one summary line per table, then one line per problem.\n"
+    "       Prints one summary line per table, then one line per problem and one per warning (a\n"
+    "       setting that works but is likely a slip, such as an offer whose advert gives nothing).\n"
     "       ASSETS_DIR defaults to the game's built-in assets folder.\n"
     "\n"
     "Exit status: 0 when all is well, 2 when problems were found, 1 for a usage error.\n";
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         std::printf("  %s\n", line.c_str());
     for (const auto& line : report.problems)
         std::printf("problem: %s\n", line.c_str());
+    for (const auto& line : report.warnings)
+        std::printf("warning: %s\n", line.c_str());
     if (report.problems.empty()) {
         std::printf("all well\n");
         return 0;

@@ -9,6 +9,7 @@
 
 #include "Autoplay.h"
 #include "StoreNotices.h"
+#include "datacenter/AppUtil.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
@@ -28,6 +29,7 @@
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
+#include "offers/OfferSeams.h"
 #include "platform/DataFolderLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -42,6 +44,7 @@
 #include "screens/GameScreens.h"
 #include "screens/StarDiscriptionBox.h"
 #include "script/ScriptPlayer.h"
+#include "services/AdManager.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -218,6 +221,8 @@ int RunGame(const GameAppOptions& options) {
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
+    InstallAdvertising(context);
+    InstallOffers(context);
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
@@ -234,6 +239,7 @@ int RunGame(const GameAppOptions& options) {
         return 1;
     }
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
+    host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
