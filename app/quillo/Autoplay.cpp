@@ -10,6 +10,8 @@ constexpr int kEventGap = 2;
 constexpr int kGestureGap = 4;
 // Screen pixels between interpolated motion events along a drag.
 constexpr float kMotionStep = 12.0f;
+// Frames for a closed dialog's animation and mask fade to end.
+constexpr int kBlockerCloseFrames = 40;
 }  // namespace
 
 Autoplay::Autoplay(std::vector<PlayerAction> actions, std::function<glm::vec2(Vec2i)> cellToScreen)
@@ -63,6 +65,25 @@ void Autoplay::Plan(const PlayerAction& action) {
 
 void Autoplay::Frame(GameManager& game, const MouseSink& mouse) {
     if (_steps.empty()) return;
+    if (_blockerWait > 0) {
+        --_blockerWait;
+        return;
+    }
+    if (_blockerUp) {
+        mouse({MouseEvent::Kind::Up, *_blockerUp});
+        _blockerUp.reset();
+        _blockerWait = kBlockerCloseFrames;
+        return;
+    }
+    // A dialog that opened during a gesture waits until the finger is up.
+    if (_blocker && !_held) {
+        if (const std::optional<glm::vec2> at = _blocker()) {
+            mouse({MouseEvent::Kind::Down, *at});
+            _blockerUp = at;
+            _blockerWait = kEventGap;
+            return;
+        }
+    }
     Step& step = _steps.front();
     if (step.waitFrames > 0) {
         --step.waitFrames;
@@ -70,7 +91,12 @@ void Autoplay::Frame(GameManager& game, const MouseSink& mouse) {
     }
     auto run = std::move(step.run);
     _steps.pop_front();
-    if (run) run(game, mouse);
+    const MouseSink tracked = [this, &mouse](const MouseEvent& e) {
+        if (e.kind == MouseEvent::Kind::Down) _held = true;
+        if (e.kind == MouseEvent::Kind::Up) _held = false;
+        mouse(e);
+    };
+    if (run) run(game, tracked);
 }
 
 }  // namespace quillo

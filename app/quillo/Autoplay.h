@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     // One frame: posts the mouse events due now, or applies a mode change or start press.
     void Frame(GameManager& game, const MouseSink& mouse);
     bool finished() const { return _steps.empty(); }
+    // Where to click to close a dialog standing over the board, if one does; checked before each step,
+    // and a step waits while the dialog goes.
+    void SetBlocker(std::function<std::optional<glm::vec2>()> blocker) { _blocker = std::move(blocker); }
     // Actions the game refused, one line each.
     const std::vector<std::string>& refused() const { return _refused; }
 
@@ -46,6 +50,10 @@ private:
     std::function<glm::vec2(Vec2i)> _cellToScreen;
     std::deque<Step> _steps;
     std::vector<std::string> _refused;
+    std::function<std::optional<glm::vec2>()> _blocker;
+    int _blockerWait = 0;                 // frames to wait before the next look at the blocker
+    bool _held = false;                   // the planned steps' mouse button is down
+    std::optional<glm::vec2> _blockerUp;  // the release of a click on the blocker, still to come
 };
 
 }  // namespace quillo

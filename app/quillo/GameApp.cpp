@@ -27,6 +27,7 @@
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
 #include "l10n/LanguageManager.h"
+#include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
 #include "offers/OfferSeams.h"
 #include "platform/DataFolderLock.h"
@@ -36,14 +37,19 @@
 #include "platform/app/AppHost.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRoot.h"
 #include "progression/LevelManager.h"
 #include "screens/GameSceneSetup.h"
+#include "screens/GameScreens.h"
+#include "screens/StarDiscriptionBox.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
+#include "ui/UIMgr.h"
+#include "ui/UISeams.h"
 #include "util/GameContext.h"
 #include "util/GameRandom.h"
 
@@ -207,6 +213,11 @@ int RunGame(const GameAppOptions& options) {
     DataManager::I().LoadData();
     // The player's language (stored, else the system's, else the default), logged once.
     LanguageManager::Instance();
+    // The dialogs' texts come from the player's language table (a key the table lacks reads as itself).
+    UILanguage::SetLookup([](std::string_view key, const std::vector<std::string>& params) {
+        const std::optional<std::string> text = LanguageManager::Instance().GetLanguageDataByKey(key);
+        return FormatComposite(text ? *text : std::string(key), params);
+    });
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
@@ -231,42 +242,29 @@ int RunGame(const GameAppOptions& options) {
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
-    scope.Services().hideBlackCut = [] { BlackCutDialog::Hide(); };
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
 
-    // The game scene with the level's board.
-    GameRoots roots = CreateGameSceneRoots(scene);
-    platform::Camera& camera = GameCamera(scene);
+    // The game screen with the level's board.
+    InstallGameScreens(context);
     GameManager& game = scope.Game();
-    const MouseTouchListening* touchArea = roots.controlAreaRoot->AddComponent<MouseTouchListening>(game);
-    game.Init(roots);
-    auto openLevel = [&](bool restart) -> bool {
-        const std::optional<std::string> error =
-            restart ? game.ResetGame(false) : game.InitGame(options.level, true, false);
-        if (error) {
-            // The level does not start; the player's data is untouched.
-            Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
-            return false;
-        }
-        if (auto* mgr = camera.sceneObject().GetComponent<CameraMgr>()) mgr->Init();
-        if (auto* fog = camera.sceneObject().GetComponent<FogMgr>()) fog->Init();
-        FrameBoard(camera, roots, *game.Level(), host.screenSize());
-        return true;
-    };
-    if (!openLevel(false)) return 1;
+    const LevelChoice choice{options.level, true};
+    if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {
+        // The level does not start; the player's data is untouched.
+        Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
+        return 1;
+    }
 
     host.onKey = [&](HostKey key) {
         switch (key) {
-            case HostKey::Space: {
-                const ActionResult r = PressStartButton(game);
-                if (!r.applied) Log::Info("start refused: " + r.why);
+            case HostKey::Space:
+                PressGameKey(GameKey::Space);
                 break;
-            }
             case HostKey::R:
-                openLevel(true);
+                PressGameKey(GameKey::R);
                 break;
             case HostKey::Escape:
-                host.RequestQuit();
+                // Off the game screen Escape leaves the game.
+                if (!PressGameKey(GameKey::Escape)) host.RequestQuit();
                 break;
             case HostKey::F12:
                 // Below the data folder the player chose, no folder on the way may be a link.
@@ -292,8 +290,19 @@ int RunGame(const GameAppOptions& options) {
         auto actions = LoadSolution(runtime, options.level);
         if (!actions) return 1;
         // The touch area's own mapping, run backwards: the mouse lands where the cell is found again.
-        Autoplay autoplay(std::move(*actions),
-                          [touchArea](Vec2i cell) { return touchArea->Screen().ScreenOf(cell); });
+        Autoplay autoplay(std::move(*actions), [&scope](Vec2i cell) {
+            const MouseTouchListening* touchArea = CurrentTouchArea(scope);
+            return touchArea ? touchArea->Screen().ScreenOf(cell) : glm::vec2(0.0f);
+        });
+        // The star explanation a tutorial's end opens stands over the board: close it as a player would.
+        autoplay.SetBlocker([]() -> std::optional<glm::vec2> {
+            UIInfo info;
+            if (!UIMgr::TryGet<StarDiscriptionBox>(info)) return std::nullopt;
+            platform::SceneObject* close = info.uiBase->sceneObject().Find("Root/Body/closeButton");
+            auto* rect = close ? close->GetComponent<platform::ui::RectTransform>() : nullptr;
+            if (!rect) return std::nullopt;
+            return rect->ScreenRect().center();
+        });
         const auto sink = [&](const Autoplay::MouseEvent& e) {
             using Kind = Autoplay::MouseEvent::Kind;
             if (e.kind == Kind::Move)

@@ -37,8 +37,9 @@ void PrintHelp() {
         "  --ads SPEC         how the stand-in adverts answer: "
         "rewarded=succ|fail|none,interstitial=show|none\n"
         "  --help             this text\n"
-        "keys: Space starts the run, R restarts the level, F12 saves a screenshot in the data folder,\n"
-        "      Escape quits");
+        "keys: Space presses the start button, R the restart button while it is shown, Escape the pause\n"
+        "      button (a second Escape continues; on the main screen Escape quits), F12 saves a screenshot\n"
+        "      in the data folder");
 }
 
 bool ParseInt(const char* text, int& out) {

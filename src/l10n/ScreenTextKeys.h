@@ -7,7 +7,7 @@
 
 namespace quillo {
 
-inline constexpr std::array<std::string_view, 62> kScreenTextKeys = {
+inline constexpr std::array<std::string_view, 65> kScreenTextKeys = {
     // Loading screen: the progress text gets "{0}%" filled in.
     "Loading_Progress",
     // Main screen: home panel, chapter list, settings.
@@ -38,6 +38,7 @@ inline constexpr std::array<std::string_view, 62> kScreenTextKeys = {
     "Common_No",
     "Common_Close",
     "Tip1",
+    "Tip_LevelNotLoaded",
     "Waiting",
     // Game screen and its tool buttons.
     "Game_Level",
@@ -67,6 +68,9 @@ inline constexpr std::array<std::string_view, 62> kScreenTextKeys = {
     "Pause_Continue",
     "Pause_Restart",
     "Pause_Home",
+    // The star explanation.
+    "Star_Box_Title",
+    "Star_Box_Content",
     // Bag, props and energy.
     "Energy_NotEnough_Title",
     "Energy_NotEnough_Content",

@@ -1,8 +1,10 @@
 #include "screens/GameSceneSetup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -87,17 +89,22 @@ platform::Camera& GameCamera(platform::Scene& scene) {
 }
 
 void FrameBoard(platform::Camera& camera, const GameRoots& roots, const Level& level, glm::vec2 screen) {
-    platform::SceneObject* area = roots.controlAreaRoot.Get();
-    if (!area) return;
+    FrameBoard(camera, roots, level, screen, platform::ui::Rect{0.0f, 0.0f, screen.x, screen.y});
+}
+
+void FrameBoard(platform::Camera& camera, const GameRoots& roots, const Level& level, glm::vec2 screen,
+                const platform::ui::Rect& area) {
+    platform::SceneObject* plane = roots.controlAreaRoot.Get();
+    if (!plane) return;
     // The board's cells in world space: the control area holds one tile per cell.
     const Vec2i size = level.MapSize();
     const float halfW = static_cast<float>(size.x) * 0.5f + kMargin;
     const float halfH = static_cast<float>(size.y) * 0.5f + kMargin;
     glm::vec3 centre(0.0f);
-    if (area->ChildCount() > 0) {
+    if (plane->ChildCount() > 0) {
         glm::vec3 lo(1e9f), hi(-1e9f);
-        for (size_t i = 0; i < area->ChildCount(); ++i) {
-            const glm::vec3 p = area->Child(i)->position();
+        for (size_t i = 0; i < plane->ChildCount(); ++i) {
+            const glm::vec3 p = plane->Child(i)->position();
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
@@ -106,13 +113,46 @@ void FrameBoard(platform::Camera& camera, const GameRoots& roots, const Level& l
     }
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 9.0f / 16.0f;
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    // Distance at which the board's width and height both fit.
-    const float distance = std::max(halfH / tanHalf, halfW / (tanHalf * aspect));
+    // A first guess: the distance at which the board's width and height both fit the whole screen.
+    float distance = std::max(halfH / tanHalf, halfW / (tanHalf * aspect));
     const float tilt = glm::radians(kTiltDegrees);
     const glm::vec3 forward(0.0f, std::sin(tilt), std::cos(tilt));
     platform::SceneObject& object = camera.sceneObject();
-    object.SetPosition(centre - forward * distance);
     object.SetEulerAngles({-kTiltDegrees, 0.0f, 0.0f});
+    glm::vec3 target = centre;
+    const std::array<glm::vec3, 4> corners{
+        centre + glm::vec3(-halfW, -halfH, 0.0f), centre + glm::vec3(halfW, -halfH, 0.0f),
+        centre + glm::vec3(halfW, halfH, 0.0f), centre + glm::vec3(-halfW, halfH, 0.0f)};
+    if (area.width <= 1.0f || area.height <= 1.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
+        object.SetPosition(target - forward * distance);
+        return;
+    }
+    // Under the tilt the board's picture is a trapezoid: fit its bounds into the area by turns, scaling
+    // the distance and sliding the point looked at until both settle.
+    for (int pass = 0; pass < 24; ++pass) {
+        object.SetPosition(target - forward * distance);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const glm::vec3& c : corners) {
+            const glm::vec3 p = camera.WorldToScreenPoint(c, screen);
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+        }
+        const glm::vec2 extent = hi - lo;
+        const float scale = std::max(extent.x / area.width, extent.y / area.height);
+        const glm::vec2 offset = (lo + hi) * 0.5f - area.center();
+        const bool fitted = std::abs(scale - 1.0f) < 0.002f && glm::length(offset) < 0.5f;
+        if (fitted) break;
+        // The point on the board under where the picture's centre should move from.
+        const platform::Ray ray = camera.ScreenPointToRay(screen * 0.5f + offset, screen);
+        if (const std::optional<float> hit =
+                IntersectPlane(ray, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f))) {
+            glm::vec3 shift = ray.At(*hit) - target;
+            shift.z = 0.0f;
+            target += shift;
+        }
+        if (scale > 0.0f) distance *= scale;
+    }
+    object.SetPosition(target - forward * distance);
 }
 
 }  // namespace quillo

@@ -5,6 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/ui/Geometry.h"
+
 #include "gameplay/core/GameServices.h"
 
 namespace quillo::platform {
@@ -31,5 +33,9 @@ platform::Camera& GameCamera(platform::Scene& scene);
 // Places the camera so that the whole board (and a margin) is in view at this screen size, looking at
 // it from below its bottom edge, tilted so the pieces show their height.
 void FrameBoard(platform::Camera& camera, const GameRoots& roots, const Level& level, glm::vec2 screen);
+// The same, with the board (and its margin) fitted into area, a part of the screen (pixels, y down):
+// the space the HUD leaves free.
+void FrameBoard(platform::Camera& camera, const GameRoots& roots, const Level& level, glm::vec2 screen,
+                const platform::ui::Rect& area);
 
 }  // namespace quillo

@@ -1,0 +1,371 @@
+#include "screens/ScreenTemplates.h"
+
+#include <string>
+
+#include "economy/PropID.h"
+#include "platform/Resources.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "screens/GameGudiance.h"
+#include "screens/GameMgr.h"
+#include "screens/GameView.h"
+#include "screens/HudSprites.h"
+#include "screens/MainView.h"
+#include "screens/PauseDialog.h"
+#include "screens/StarDiscriptionBox.h"
+#include "screens/StarView.h"
+#include "screens/ToolButtons.h"
+#include "ui/CommonDialogTemplates.h"
+#include "ui/MButton.h"
+#include "ui/UIKit.h"
+#include "ui/UISeams.h"
+
+namespace quillo {
+namespace {
+
+using platform::Scene;
+using platform::SceneObject;
+using platform::ui::Image;
+using platform::ui::RectTransform;
+using platform::ui::Text;
+using namespace uikit;
+
+constexpr glm::vec4 kBand{1.0f, 0.96f, 0.89f, 0.94f};
+constexpr glm::vec4 kBadge{0.83f, 0.31f, 0.22f, 1.0f};
+constexpr glm::vec4 kBarTrack{0.36f, 0.23f, 0.14f, 0.85f};
+constexpr glm::vec4 kBarFill{1.0f, 0.78f, 0.30f, 1.0f};
+constexpr glm::vec4 kSelected{0.42f, 0.73f, 0.35f, 1.0f};
+
+Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycast = false) {
+    Image* image = AddImage(object, palette::kWhite, raycast);
+    image->SetSprite(hud::Sprite(sprite));
+    image->SetPreserveAspect(true);
+    return image;
+}
+
+// A rect anchored at one point of its parent (0..1 on each axis), centred at an offset from it.
+RectTransform* AddAt(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 size,
+                     glm::vec2 offset) {
+    return AddRect(scene, parent, std::move(name), anchor, anchor, {0.5f, 0.5f}, size, offset);
+}
+
+// An icon button: the shade and face of AddButtonShape, with an icon on the face and, when label is
+// given, a label beside it.
+MButton* AddIconButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 size,
+                       glm::vec2 offset, glm::vec4 face, glm::vec4 shade, std::string_view icon,
+                       std::string_view label = {}) {
+    ButtonShape shape = AddButtonShape(scene, parent, std::move(name), size, offset, face, shade, label);
+    if (auto* rect = shape.object->GetComponent<RectTransform>()) rect->SetAnchors(anchor, anchor);
+    const float iconSize = std::min(size.x, size.y) * 0.62f;
+    const float iconX = label.empty() ? 0.0f : -size.x * 0.5f + iconSize * 0.5f + 18.0f;
+    AddSprite(AddCentred(scene, shape.face, "Icon", {iconSize, iconSize}, {iconX, 0.0f})->sceneObject(),
+              icon);
+    if (!label.empty()) {
+        auto* labelRect = shape.label->sceneObject().GetComponent<RectTransform>();
+        labelRect->SetOffsetMin({iconSize + 24.0f, 0.0f});
+    }
+    shape.object->AddComponent<ButtonClickBlendableScale>();
+    return shape.object->AddComponent<MButton>();
+}
+
+Text* AddLabel(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
+               std::string_view text, int fontSize, glm::vec4 color) {
+    SceneObject& o = AddCentred(scene, parent, std::move(name), size, offset)->sceneObject();
+    Text* t = AddText(o, text, fontSize, color);
+    if (color == palette::kWhite) AddLabelEffects(o);
+    return t;
+}
+
+// One tool button: glow, selected ring, the button with its icon, and a count badge.
+struct ToolParts {
+    SceneObject* root = nullptr;
+    SceneObject* glow = nullptr;
+    SceneObject* selected = nullptr;
+    MButton* button = nullptr;
+    Text* number = nullptr;
+    SceneObject* add = nullptr;
+};
+
+ToolParts AddTool(Scene& scene, SceneObject* band, std::string name, float x, std::string_view icon,
+                  glm::vec4 face, bool withNumber, bool withAdd) {
+    ToolParts parts;
+    parts.root =
+        &AddAt(scene, band, std::move(name), {0.0f, 0.0f}, {210.0f, 210.0f}, {x, 180.0f})->sceneObject();
+    parts.glow = &AddCentred(scene, parts.root, "Glow", {330.0f, 330.0f})->sceneObject();
+    AddSprite(*parts.glow, hud::kGlow);
+    parts.selected = &AddCentred(scene, parts.root, "Selected", {214.0f, 214.0f})->sceneObject();
+    AddImage(*parts.selected, kSelected, false);
+    parts.button = AddIconButton(scene, parts.root, "Button", {0.5f, 0.5f}, {190.0f, 190.0f}, {0.0f, 0.0f},
+                                 face, palette::kFrame, icon);
+    if (withNumber) {
+        SceneObject& badge =
+            AddCentred(scene, parts.root, "Number", {84.0f, 84.0f}, {78.0f, 78.0f})->sceneObject();
+        AddImage(badge, kBadge, false);
+        parts.number = AddText(badge, "0", font::kSmall, palette::kWhite);
+        AddLabelEffects(badge);
+    }
+    if (withAdd) {
+        parts.add = &AddCentred(scene, parts.root, "Add", {84.0f, 84.0f}, {78.0f, 78.0f})->sceneObject();
+        AddImage(*parts.add, palette::kYes, false);
+        AddText(*parts.add, "+", font::kTitle, palette::kWhite);
+        AddLabelEffects(*parts.add);
+    }
+    return parts;
+}
+
+// The screen "GameScene" (its manager) with the HUD "GameView" filling it. The bands lie along the top
+// and bottom edges; the HUD's elements are the view's own children, anchored to the same edges.
+SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
+    SceneObject& screen = AddFill(scene, parent, "GameScene")->sceneObject();
+    SceneObject& self = AddFill(scene, &screen, "GameView")->sceneObject();
+
+    // --- the top band: pause, level label, energy, star bar ---
+    SceneObject& top = AddRect(scene, &self, "TopBand", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                               {0.0f, kHudTopBand}, {0.0f, 0.0f})
+                           ->sceneObject();
+    AddImage(top, kBand);
+    AddImage(
+        AddRect(scene, &top, "Edge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 10.0f}, {0.0f, 0.0f})
+            ->sceneObject(),
+        palette::kFrame, false);
+    MButton* pause = AddIconButton(scene, &self, "_pauseButton", {0.0f, 1.0f}, {150.0f, 150.0f},
+                                   {110.0f, -105.0f}, palette::kHeader, palette::kHeaderEdge, hud::kPause);
+    Text* levelInfo =
+        AddLabel(scene, &self, "_levelInfo", {460.0f, 120.0f}, {0.0f, 0.0f}, "1-1", 80, palette::kInk);
+    if (auto* r = levelInfo->sceneObject().GetComponent<RectTransform>()) {
+        r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        r->SetAnchoredPosition({0.0f, -100.0f});
+    }
+    SceneObject& energy =
+        AddAt(scene, &self, "_energyObject", {1.0f, 1.0f}, {270.0f, 110.0f}, {-175.0f, -105.0f})
+            ->sceneObject();
+    AddImage(energy, palette::kFrame, false);
+    AddSprite(AddCentred(scene, &energy, "Icon", {96.0f, 96.0f}, {-78.0f, 0.0f})->sceneObject(),
+              hud::PropIcon(static_cast<std::int32_t>(PropID::Energy)));
+    Text* energyNumber = AddLabel(scene, &energy, "Number", {150.0f, 100.0f}, {50.0f, 0.0f}, "0",
+                                  font::kButton, palette::kWhite);
+
+    constexpr float kBarLength = 600.0f;
+    SceneObject& bar =
+        AddAt(scene, &self, "_starView", {0.5f, 1.0f}, {kBarLength + 120.0f, 110.0f}, {0.0f, -250.0f})
+            ->sceneObject();
+    AddImage(bar, {1.0f, 1.0f, 1.0f, 0.0f});  // takes the touches for the explanation
+    AddImage(AddCentred(scene, &bar, "Track", {kBarLength + 12.0f, 44.0f})->sceneObject(), kBarTrack, false);
+    SceneObject& fillObject = AddCentred(scene, &bar, "Fill", {kBarLength, 32.0f})->sceneObject();
+    Image* fill = AddImage(fillObject, kBarFill, false);
+    fill->SetType(platform::ui::ImageType::Filled);
+    fill->SetFillMethod(platform::ui::FillMethod::Horizontal);
+    fill->SetFillOrigin(platform::ui::FillOrigin::Left);
+    auto star = [&](const char* name, float x) {
+        SceneObject& s = AddCentred(scene, &bar, name, {92.0f, 92.0f}, {x, 0.0f})->sceneObject();
+        AddSprite(s, hud::kStarEarned);
+        return &s;
+    };
+    SceneObject* star1 = star("_star1", -kBarLength * 0.5f);
+    SceneObject* star2 = star("_star2", 0.0f);
+    SceneObject* star3 = star("_satr3", kBarLength * 0.5f);
+    MButton* starButton = bar.AddComponent<MButton>();
+    auto* starView = bar.AddComponent<StarView>([&](StarView& v) {
+        v._star1 = star1;
+        v._star2 = star2;
+        v._satr3 = star3;
+        v._prograss = fill;
+        v._button = starButton;
+        v._length = kBarLength;
+    });
+
+    // --- the bottom band: the tools, start and restart ---
+    SceneObject& bottom = AddRect(scene, &self, "BottomBand", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                  {0.0f, kHudBottomBand}, {0.0f, 0.0f})
+                              ->sceneObject();
+    AddImage(bottom, kBand);
+    AddImage(
+        AddRect(scene, &bottom, "Edge", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, 10.0f}, {0.0f, 0.0f})
+            ->sceneObject(),
+        palette::kFrame, false);
+    const std::string trackIcon = hud::PropIcon(static_cast<std::int32_t>(PropID::Track));
+    ToolParts laying =
+        AddTool(scene, &self, "_trackCreateButton", 135.0f, trackIcon, palette::kPaper, true, false);
+    ToolParts props =
+        AddTool(scene, &self, "_propTrackButton", 365.0f, trackIcon, palette::kHeader, true, true);
+    ToolParts erase =
+        AddTool(scene, &self, "_deletedTrackButton", 595.0f, hud::kEraser, palette::kPaper, false, false);
+    auto* trackCreate = laying.root->AddComponent<TrackCreateButton>([&](TrackCreateButton& b) {
+        b._selected = laying.selected;
+        b._button = laying.button;
+        b._highlight = laying.glow;
+        b._number = laying.number;
+    });
+    auto* propTrack = props.root->AddComponent<PropTrackButton>([&](PropTrackButton& b) {
+        b._selected = props.selected;
+        b._button = props.button;
+        b._highlight = props.glow;
+        b._number = props.number;
+        b._add = props.add;
+    });
+    auto* deleted = erase.root->AddComponent<DeletedTrackButton>([&](DeletedTrackButton& b) {
+        b._selected = erase.selected;
+        b._button = erase.button;
+        b._highlight = erase.glow;
+    });
+
+    MButton* go = AddIconButton(scene, &self, "_go", {1.0f, 0.0f}, {330.0f, 190.0f}, {-205.0f, 180.0f},
+                                palette::kYes, palette::kYesShade, hud::kPlay, UILanguage::Get("Game_Start"));
+    MButton* restart = AddIconButton(scene, &self, "_restart", {1.0f, 0.0f}, {330.0f, 190.0f},
+                                     {-205.0f, 180.0f}, palette::kNo, palette::kNoShade, hud::kRestart);
+    // The restart's energy cost, beside its arrow.
+    if (auto* icon = restart->sceneObject().Find("Face/Icon")) {
+        if (auto* r = icon->GetComponent<RectTransform>()) r->SetAnchoredPosition({-70.0f, 0.0f});
+    }
+    SceneObject* restartFace = restart->sceneObject().Find("Face");
+    SceneObject& cost = AddCentred(scene, restartFace, "Cost", {150.0f, 90.0f}, {80.0f, 0.0f})->sceneObject();
+    AddSprite(AddCentred(scene, &cost, "Icon", {64.0f, 64.0f}, {-40.0f, 0.0f})->sceneObject(),
+              hud::PropIcon(static_cast<std::int32_t>(PropID::Energy)));
+    Text* costLife = AddLabel(scene, &cost, "_costLife", {90.0f, 80.0f}, {34.0f, 0.0f}, "-1", font::kBody,
+                              palette::kWhite);
+
+    self.AddComponent<GameGudiance>();
+    self.AddComponent<GameView>([&](GameView& v) {
+        v._go = go;
+        v._restart = restart;
+        v._levelInfo = levelInfo;
+        v._pauseButton = pause;
+        v._starView = starView;
+        v._trackCreateButton = trackCreate;
+        v._propTrackButton = propTrack;
+        v._deletedTrackButton = deleted;
+        v._costLife = costLife;
+        v._energyObject = &energy;
+        v._energyNumber = energyNumber;
+        v._topBand = &top;
+        v._bottomBand = &bottom;
+    });
+    screen.AddComponent<GameMgr>();
+    return &screen;
+}
+
+SceneObject* BuildGameScene3D(Scene& scene, SceneObject* parent) {
+    SceneObject* game = scene.CreateObject("GameScene3D", parent);
+    SceneObject* map = scene.CreateObject("MapRoot", game);
+    SceneObject* area = scene.CreateObject("ControlAreaRoot", map);
+    SceneObject* element = scene.CreateObject("ElementRoot", map);
+    SceneObject* track = scene.CreateObject("TrackRoot", map);
+    SceneObject* sceneElement = scene.CreateObject("SceneElementRoot", game);
+    SceneObject* price = scene.CreateObject("ScenePriceRoot", game);
+    game->AddComponent<InitGameInfo>([&](InitGameInfo& i) {
+        i._mapRoot = map;
+        i._controlAreaRoot = area;
+        i._elementRoot = element;
+        i._trackRoot = track;
+        i._sceneElementRoot = sceneElement;
+        i._scenePriceRoot = price;
+    });
+    return game;
+}
+
+// A dialog's panel with its title band; returns the panel's body.
+SceneObject* AddDialogPanel(Scene& scene, SceneObject& self, glm::vec2 size, std::string_view title,
+                            SceneObject** panelOut) {
+    SceneObject* panel = AddPanel(scene, &self, "Root", size, {0.0f, 40.0f});
+    *panelOut = panel;
+    SceneObject* body = panel->Find("Body");
+    SceneObject& header =
+        AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
+            ->sceneObject();
+    AddImage(header, palette::kHeader, false);
+    SceneObject& titleObject = AddFill(scene, &header, "Title", 16.0f)->sceneObject();
+    AddText(titleObject, title, font::kTitle, palette::kWhite);
+    AddLabelEffects(titleObject);
+    return body;
+}
+
+SceneObject* BuildPauseDialog(Scene& scene, SceneObject* parent) {
+    SceneObject& self = AddFill(scene, parent, "PauseDialog")->sceneObject();
+    AddImage(self, palette::kMask);
+    SceneObject* panel = nullptr;
+    SceneObject* body = AddDialogPanel(scene, self, {820.0f, 820.0f}, UILanguage::Get("Pause_Title"), &panel);
+    MButton* resume =
+        AddIconButton(scene, body, "continueButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, 110.0f},
+                      palette::kYes, palette::kYesShade, hud::kPlay, UILanguage::Get("Pause_Continue"));
+    MButton* restart = AddIconButton(scene, body, "restartButton", {0.5f, 0.5f}, {560.0f, 150.0f},
+                                     {0.0f, -60.0f}, palette::kHeader, palette::kHeaderEdge, hud::kRestart,
+                                     UILanguage::Get("Pause_Restart"));
+    MButton* home = AddIconButton(scene, body, "homeButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, -230.0f},
+                                  palette::kNo, palette::kNoShade, hud::kHome, UILanguage::Get("Pause_Home"));
+    SceneObject* closeParent = panel;
+    ButtonShape closeShape = AddButtonShape(scene, closeParent, "closeButton", {110.0f, 110.0f},
+                                            {365.0f, 425.0f}, palette::kNo, palette::kNoShade, "X");
+    closeShape.object->AddComponent<ButtonClickBlendableScale>();
+    MButton* close = closeShape.object->AddComponent<MButton>();
+    self.AddComponent<PauseDialog>([&](PauseDialog& d) {
+        d.root = panel;
+        d.maskAlpha = 0.7f;
+        d.continueButton = resume;
+        d.restartButton = restart;
+        d.homeButton = home;
+        d.closeButton = close;
+    });
+    return &self;
+}
+
+SceneObject* BuildStarBox(Scene& scene, SceneObject* parent) {
+    SceneObject& self = AddFill(scene, parent, "StarBox")->sceneObject();
+    AddImage(self, palette::kMask);
+    SceneObject* panel = nullptr;
+    SceneObject* body =
+        AddDialogPanel(scene, self, {880.0f, 760.0f}, UILanguage::Get("Star_Box_Title"), &panel);
+    for (int i = 0; i < 3; ++i)
+        AddSprite(AddCentred(scene, body, "Star" + std::to_string(i + 1), {110.0f, 110.0f},
+                             {-140.0f + 140.0f * static_cast<float>(i), 150.0f})
+                      ->sceneObject(),
+                  hud::kStarEarned);
+    auto* content = AddFill(scene, body, "Content");
+    content->SetOffsetMin({60.0f, 200.0f});
+    content->SetOffsetMax({-60.0f, -300.0f});
+    AddText(content->sceneObject(), UILanguage::Get("Star_Box_Content"), font::kSmall, palette::kInk)
+        ->SetLineSpacing(1.15f);
+    ButtonShape ok = AddButtonShape(scene, body, "closeButton", {380.0f, 136.0f}, {0.0f, -260.0f},
+                                    palette::kYes, palette::kYesShade, UILanguage::Get("Common_OK"));
+    ok.object->AddComponent<ButtonClickBlendableScale>();
+    MButton* close = ok.object->AddComponent<MButton>();
+    auto* box = self.AddComponent<StarDiscriptionBox>([&](StarDiscriptionBox& d) {
+        d.root = panel;
+        d.maskAlpha = 0.7f;
+    });
+    close->AddClick(MButton::Handler::Member(static_cast<DialogBase*>(box), &DialogBase::OnTouchCloseBtn));
+    return &self;
+}
+
+SceneObject* BuildMainScene(Scene& scene, SceneObject* parent) {
+    SceneObject& self = AddFill(scene, parent, "MainScene")->sceneObject();
+    AddImage(self, {0.16f, 0.2f, 0.16f, 1.0f});
+    AddLabel(scene, &self, "Title", {900.0f, 220.0f}, {0.0f, 420.0f}, "Quillo", 150, palette::kWhite);
+    Text* level = AddLabel(scene, &self, "levelText", {700.0f, 110.0f}, {0.0f, 140.0f}, "", font::kTitle,
+                           palette::kWhite);
+    MButton* play =
+        AddIconButton(scene, &self, "playButton", {0.5f, 0.5f}, {520.0f, 200.0f}, {0.0f, -120.0f},
+                      palette::kYes, palette::kYesShade, hud::kPlay, UILanguage::Get("Main_Play"));
+    self.AddComponent<MainView>([&](MainView& v) {
+        v.playButton = play;
+        v.levelText = level;
+    });
+    return &self;
+}
+
+void RegisterIfMissing(platform::Resources& resources, const char* path,
+                       platform::Resources::Factory factory) {
+    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
+}
+
+}  // namespace
+
+void EnsureScreenTemplates(platform::Resources& resources) {
+    RegisterCommonDialogTemplates(resources);
+    RegisterIfMissing(resources, "GameScene", BuildGameScene);
+    RegisterIfMissing(resources, "GameScene3D", BuildGameScene3D);
+    RegisterIfMissing(resources, "MainScene", BuildMainScene);
+    RegisterIfMissing(resources, PauseDialog::kPath, BuildPauseDialog);
+    RegisterIfMissing(resources, StarDiscriptionBox::kPath, BuildStarBox);
+}
+
+}  // namespace quillo
