@@ -1,10 +1,22 @@
 // Energy on the way into a level and on restarts, from the main screen's play button, the HUD's
 // restart button and the pause dialog; and a level that fails to load after its energy was taken.
 
+#include <stdexcept>
+#include <string>
+
+#include "economy/ConfigManager.h"
 #include "screens/ScreenFixture.h"
 
 namespace quillo::test {
 namespace {
+
+// The configuration row that fixed level `level` plays.
+cfgLevelData& ConfigRowOfLevel(std::int32_t level) {
+    const std::int32_t id = ConfigManager::cfgLevelFixed()[static_cast<std::size_t>(level) - 1].LevelId;
+    for (cfgLevelData& row : ConfigManager::cfgLevelData())
+        if (row.Id == id) return row;
+    throw std::logic_error("no configuration row for level " + std::to_string(level));
+}
 
 class EnergyJourney : public ScreenFixture {
 protected:
@@ -74,7 +86,7 @@ TEST_F(EnergyJourney, BelowTheEnergyLevelPlayingIsFree) {
 
 TEST_F(EnergyJourney, ALevelThatDoesNotLoadGivesTheEnergyBackAndReturnsToTheMainScreen) {
     Seed(5, 3);
-    ConfigManager::cfgLevelData()[4].LevelShape = "Chapter2/NoSuchLevel";
+    ConfigRowOfLevel(5).LevelShape = "Chapter2/NoSuchLevel";
     OpenMainScreen();
     PressPlay();
     EXPECT_EQ(Energy(), 3);
@@ -89,7 +101,7 @@ TEST_F(EnergyJourney, ARestartThatDoesNotLoadGivesTheEnergyBackAndKeepsTheBoard)
     Won(5);
     Open(5);
     StartAndWait();
-    ConfigManager::cfgLevelData()[4].LevelShape = "Chapter2/NoSuchLevel";
+    ConfigRowOfLevel(5).LevelShape = "Chapter2/NoSuchLevel";
     Click("_restart");
     EXPECT_EQ(Energy(), 2);
     EXPECT_NE(Top<TipDialog>(), nullptr);

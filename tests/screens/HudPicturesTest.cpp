@@ -74,10 +74,11 @@ TEST_P(HudPictures, FirstLevelWithTheHand) {
     EXPECT_LT(cell.y, view().BoardArea().yMax());
 }
 
-TEST_P(HudPictures, LevelSevenWhileLaying) {
-    Seed(7, 5, 0, 0);
-    Won(7);
-    Open(7, 30);
+// Level 51 is the board of chapter 2's seventh map ([8, 8, 6], budget 8).
+TEST_P(HudPictures, LevelFiftyOneWhileLaying) {
+    Seed(51, 5, 0, 0);
+    Won(51);
+    Open(51, 30);
     Drag({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {3, 4}, {3, 5}, {3, 6}});
     // One piece more than three stars allow, away from the route.
     Level& level = *game().Level();
@@ -88,7 +89,7 @@ TEST_P(HudPictures, LevelSevenWhileLaying) {
     ASSERT_GT(bar.fill(), 0.0f);
     ASSERT_LT(bar.fill(), 1.0f);
     RunFor(0.5);
-    Draw("level7-laying");
+    Draw("level51-laying");
     EXPECT_TRUE(Near(PixelOf(Hud("_starView/Fill"), {-0.3f, 0.0f}), glm::vec4(1.0f, 0.78f, 0.30f, 1.0f)));
     EXPECT_FALSE(Near(PixelOf(Hud("_starView/Fill"), {0.3f, 0.0f}), glm::vec4(1.0f, 0.78f, 0.30f, 1.0f)));
 }

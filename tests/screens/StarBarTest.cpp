@@ -71,27 +71,27 @@ protected:
     }
 };
 
-// Fixed levels 7 ([8, 7, 6], budget 8) and 8 ([10, 9, 8], budget 10): full at the last threshold,
+// Fixed levels 23 ([8, 7, 6], budget 8) and 30 ([10, 9, 8], budget 10): full at the last threshold,
 // half one piece later, empty with the budget spent.
 TEST_F(StarBarOnScreen, FillAtTheBoundariesOfShippedLevels) {
     const struct {
         std::int32_t level, used;
         float fill;
-    } cases[] = {{7, 6, 1.0f}, {7, 7, 0.5f}, {7, 8, 0.0f}, {8, 8, 1.0f}, {8, 9, 0.5f}, {8, 10, 0.0f}};
-    Seed(8, 5);
+    } cases[] = {{23, 6, 1.0f}, {23, 7, 0.5f}, {23, 8, 0.0f}, {30, 8, 1.0f}, {30, 9, 0.5f}, {30, 10, 0.0f}};
+    Seed(30, 5);
     for (const auto& c : cases) {
         Won(c.level);
         Open(c.level, 1);
-        ASSERT_EQ(game().Level()->StarRating().back(), c.level == 7 ? 6 : 8);
+        ASSERT_EQ(game().Level()->StarRating().back(), c.level == 23 ? 6 : 8);
         UseUpTo(c.used);
         EXPECT_FLOAT_EQ(bar().fill(), c.fill) << "level " << c.level << " used " << c.used;
     }
 }
 
 TEST_F(StarBarOnScreen, TheSecondMarkSitsWhereTheSecondStarIsLost) {
-    Seed(7, 5);
-    Won(7);
-    Open(7);
+    Seed(23, 5);
+    Won(23);
+    Open(23);
     // [8, 7, 6] on a bar of 600: the second mark half-way along.
     auto x = [&](const char* star) {
         return Hud(star).GetComponent<platform::ui::RectTransform>()->anchoredPosition().x;
