@@ -106,23 +106,38 @@ int Get(const std::string& path, const std::string& key) {
     return kOk;
 }
 
+// The store opened for a write, with the data folder's lock held for as long as it lives: a running game
+// keeps its own copy of the values and would write its progress back over ours. No store when a game
+// holds the folder or the file cannot be written (the reason is on standard error).
+struct WritableStore {
+    quillo::platform::DataFolderLock lock;
+    std::unique_ptr<PrefsStore> store;
+};
+
+WritableStore OpenForWriting(const std::string& dataDir, const std::string& path) {
+    WritableStore writable;
+    writable.lock = quillo::platform::DataFolderLock::Acquire(dataDir);
+    if (writable.lock.state() == quillo::platform::DataFolderLock::State::HeldByAnother) {
+        std::cerr << "quillo-data: Quillo is already running with this data folder; quit it first\n";
+        return writable;
+    }
+    writable.store = PrefsStore::Open(path);
+    if (writable.store->inMemory()) {
+        std::cerr << "quillo-data: cannot open " << path << " for writing\n";
+        writable.store.reset();
+    }
+    return writable;
+}
+
 int Wipe(const std::string& dataDir, const std::string& path, bool confirmed) {
     if (!confirmed) {
         std::cerr << "quillo-data: wipe deletes every stored value in " << path
                   << "; run it again with --yes to do so\n";
         return kUsage;
     }
-    // A running game would write its progress back over the wipe.
-    auto lock = quillo::platform::DataFolderLock::Acquire(dataDir);
-    if (lock.state() == quillo::platform::DataFolderLock::State::HeldByAnother) {
-        std::cerr << "quillo-data: Quillo is already running with this data folder; quit it first\n";
-        return kFailed;
-    }
-    auto store = PrefsStore::Open(path);
-    if (store->inMemory()) {
-        std::cerr << "quillo-data: cannot open " << path << " for writing\n";
-        return kFailed;
-    }
+    WritableStore writable = OpenForWriting(dataDir, path);
+    if (!writable.store) return kFailed;
+    auto& store = writable.store;
     const size_t count = store->Entries().size();
     if (!store->DeleteAll() || !store->Flush()) {
         std::cerr << "quillo-data: the wipe of " << path << " did not complete\n";
@@ -174,17 +189,9 @@ int Set(const std::string& dataDir, const std::string& path, const std::string& 
         std::cerr << "quillo-data: the key is empty\n";
         return kUsage;
     }
-    // A running game keeps its own copy of the values and would write over this one.
-    auto lock = quillo::platform::DataFolderLock::Acquire(dataDir);
-    if (lock.state() == quillo::platform::DataFolderLock::State::HeldByAnother) {
-        std::cerr << "quillo-data: Quillo is already running with this data folder; quit it first\n";
-        return kFailed;
-    }
-    auto store = PrefsStore::Open(path);
-    if (store->inMemory()) {
-        std::cerr << "quillo-data: cannot open " << path << " for writing\n";
-        return kFailed;
-    }
+    WritableStore writable = OpenForWriting(dataDir, path);
+    if (!writable.store) return kFailed;
+    auto& store = writable.store;
     if (!store->Set(key, *value) || !store->Flush()) {
         std::cerr << "quillo-data: the write of " << key << " to " << path << " did not complete\n";
         return kFailed;
