@@ -34,14 +34,6 @@ Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycast = fa
     return image;
 }
 
-Text* AddLabel(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
-               std::string_view text, int fontSize, glm::vec4 color) {
-    SceneObject& o = AddCentred(scene, parent, std::move(name), size, offset)->sceneObject();
-    Text* t = AddText(o, text, fontSize, color);
-    if (color == palette::kWhite) AddLabelEffects(o);
-    return t;
-}
-
 // A button drawn with a face sprite: an icon on the left and a count text beside it.
 struct OfferButton {
     MButton* button = nullptr;

@@ -68,14 +68,6 @@ MButton* AddIconButton(Scene& scene, SceneObject* parent, std::string name, glm:
     return shape.object->AddComponent<MButton>();
 }
 
-Text* AddLabel(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
-               std::string_view text, int fontSize, glm::vec4 color) {
-    SceneObject& o = AddCentred(scene, parent, std::move(name), size, offset)->sceneObject();
-    Text* t = AddText(o, text, fontSize, color);
-    if (color == palette::kWhite) AddLabelEffects(o);
-    return t;
-}
-
 // One tool button: glow, selected ring, the button with its icon, and a count badge.
 struct ToolParts {
     SceneObject* root = nullptr;

@@ -45,6 +45,14 @@ Text* AddText(SceneObject& object, std::string_view text, int fontSize, glm::vec
     return t;
 }
 
+Text* AddLabel(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
+               std::string_view text, int fontSize, glm::vec4 color) {
+    SceneObject& o = AddCentred(scene, parent, std::move(name), size, offset)->sceneObject();
+    Text* t = AddText(o, text, fontSize, color);
+    if (color == palette::kWhite) AddLabelEffects(o);
+    return t;
+}
+
 void AddLabelEffects(SceneObject& object, glm::vec4 outline) {
     auto* o = object.AddComponent<platform::ui::Outline>();
     o->effectColor = outline;

@@ -57,6 +57,10 @@ platform::ui::Text* AddText(platform::SceneObject& object, std::string_view text
                             platform::ui::TextAnchor alignment = platform::ui::TextAnchor::MiddleCenter);
 // A soft outline and a drop shadow that keep a light label readable on any colour.
 void AddLabelEffects(platform::SceneObject& object, glm::vec4 outline = palette::kTextOutline);
+// A centred label of a size at an offset; a white one gets the label effects.
+platform::ui::Text* AddLabel(platform::Scene& scene, platform::SceneObject* parent, std::string name,
+                             glm::vec2 size, glm::vec2 offset, std::string_view text, int fontSize,
+                             glm::vec4 color);
 
 // A framed panel centred at offset: children "Shadow", "Rim" and "Body" (the cream body, inset from the
 // rim), drawn in that order. The panel's own object has no graphic; the rim takes the touches.
