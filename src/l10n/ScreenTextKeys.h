@@ -7,7 +7,7 @@
 
 namespace quillo {
 
-inline constexpr std::array<std::string_view, 65> kScreenTextKeys = {
+inline constexpr std::array<std::string_view, 66> kScreenTextKeys = {
     // Loading screen: the progress text gets "{0}%" filled in.
     "Loading_Progress",
     // Main screen: home panel, chapter list, settings.
@@ -30,6 +30,7 @@ inline constexpr std::array<std::string_view, 65> kScreenTextKeys = {
     "Settings_Privacy",
     "Settings_Version",
     "Settings_ClearAccount",
+    "Settings_Quit",
     "Language32",
     // Common dialogs.
     "Tip_Title",

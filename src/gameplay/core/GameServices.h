@@ -23,6 +23,10 @@
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
 
+namespace quillo::platform {
+class IBrowser;
+}
+
 namespace quillo {
 
 class ITrainMotion;
@@ -183,6 +187,14 @@ struct GameServices {
     // --- audio ---
     std::function<void(std::string_view clip)> playMusic;  // AudioMgr.PlayMusic
     std::function<void(std::string_view clip)> playSound;  // AudioMgr one-shot sound
+    // The settings' switches, as they are toggled: AudioMgr.SetMusicOn / SetSoundOn,
+    // VibrationController.SetShockOn.
+    std::function<void(bool on)> setMusicOn;
+    std::function<void(bool on)> setSoundOn;
+    std::function<void(bool on)> setShockOn;
+
+    // --- system ---
+    platform::IBrowser* browser = nullptr;  // opens the terms and privacy pages (not owned)
 };
 
 // Calls a hook when it is set.

@@ -406,7 +406,25 @@ void ScrollList::OnInitializePotentialDrag(PointerEventData&) {
     if (interactable) _velocity = 0.0f;
 }
 
+ScrollList* ScrollList::EnclosingList() const {
+    for (SceneObject* o = sceneObject().parent(); o; o = o->parent())
+        if (auto* list = o->GetComponent<ScrollList>()) return list;
+    return nullptr;
+}
+
 void ScrollList::OnBeginDrag(PointerEventData& data) {
+    // A drag across this list's axis, or one this list cannot follow, belongs to the list around it
+    // (a page of vertical items inside a horizontal list of pages).
+    const glm::vec2 moved = data.position - data.pressPosition;
+    const bool across = _axis == ScrollAxis::Vertical ? std::abs(moved.x) > std::abs(moved.y)
+                                                      : std::abs(moved.y) > std::abs(moved.x);
+    if (across || !interactable) {
+        if (ScrollList* outer = EnclosingList()) {
+            _passedTo = outer;
+            outer->OnBeginDrag(data);
+            return;
+        }
+    }
     float along;
     if (!interactable || !AxisLocal(data, along)) return;
     StopMovement();
@@ -419,6 +437,10 @@ void ScrollList::OnBeginDrag(PointerEventData& data) {
 }
 
 void ScrollList::OnDrag(PointerEventData& data) {
+    if (ScrollList* outer = _passedTo.Get()) {
+        outer->OnDrag(data);
+        return;
+    }
     float along;
     if (!_dragging || !AxisLocal(data, along)) return;
     const float moved = along - _dragStartAlong;
@@ -430,7 +452,13 @@ void ScrollList::OnDrag(PointerEventData& data) {
         _samples.erase(_samples.begin());
 }
 
-void ScrollList::OnEndDrag(PointerEventData&) {
+void ScrollList::OnEndDrag(PointerEventData& data) {
+    if (_passedTo) {
+        ScrollList* outer = _passedTo.Get();
+        _passedTo = {};
+        if (outer) outer->OnEndDrag(data);
+        return;
+    }
     if (!_dragging) return;
     _dragging = false;
     const double now = Now();

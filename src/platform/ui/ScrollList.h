@@ -141,6 +141,8 @@ private:
     int LineCount() const;
     float ContentExtent() const;
     bool AxisLocal(const PointerEventData& data, float& along) const;
+    // The nearest scroll list above this one, which takes the drags this one hands on.
+    ScrollList* EnclosingList() const;
     void ApplyOffset(float offset);
     void UpdateContent(bool rebind = false);
     void LayoutContent();
@@ -176,6 +178,7 @@ private:
     float _dragStartAlong = 0.0f;
     std::vector<Sample> _samples;
     Animation _anim;
+    Ref<ScrollList> _passedTo;  // the enclosing list following the drag in progress
 };
 
 // Snaps the scroll list on the same object to an item after every drag or fling, and reports the index
