@@ -30,6 +30,7 @@
 #include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
 #include "offers/OfferSeams.h"
+#include "platform/Browser.h"
 #include "platform/DataFolderLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -43,6 +44,7 @@
 #include "screens/GameSceneSetup.h"
 #include "screens/GameScreens.h"
 #include "screens/StarDiscriptionBox.h"
+#include "screens/chapters/MainScreenPanels.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
 #include "ui/BlackCutDialog.h"
@@ -52,6 +54,7 @@
 #include "ui/UISeams.h"
 #include "util/GameContext.h"
 #include "util/GameRandom.h"
+#include "util/NativePlatformMgr.h"
 
 namespace quillo {
 namespace {
@@ -186,6 +189,13 @@ int RunGame(const GameAppOptions& options) {
             options.clockUnixMillis.value_or(platform::RealClock().UnixMillis()));
     else
         clock = std::make_unique<platform::RealClock>();
+    // The system browser the settings' links open pages in; a scripted run only records (and logs)
+    // them. Made before the context, so that it outlives every screen that holds it.
+    std::unique_ptr<platform::IBrowser> browser;
+    if (scripted)
+        browser = std::make_unique<platform::RecordingBrowser>();
+    else
+        browser = std::make_unique<platform::DesktopBrowser>();
     GameContext context(std::make_unique<platform::Runtime>(std::move(clock), runtimeOptions));
     platform::Runtime& runtime = context.Runtime();
     if (options.seed) context.Get<GameRandom>().Seed(*options.seed);
@@ -246,6 +256,10 @@ int RunGame(const GameAppOptions& options) {
 
     // The game screen with the level's board.
     InstallGameScreens(context);
+    // The main screen's chapter list and settings; the settings' quit closes the window.
+    InstallMainScreenPanels(context, browser.get());
+    Helper::Init();
+    Helper::SetQuitHandler([&host] { host.RequestQuit(); });
     GameManager& game = scope.Game();
     const LevelChoice choice{options.level, true};
     if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {

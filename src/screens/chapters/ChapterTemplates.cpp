@@ -52,7 +52,7 @@ MButton* AddTextButton(Scene& scene, SceneObject* parent, std::string name, glm:
 // A small round badge with a sign, at the corner of a level button.
 SceneObject* AddBadge(Scene& scene, SceneObject* parent, std::string name, glm::vec2 offset, glm::vec4 color,
                       std::string_view sign) {
-    SceneObject& badge = AddCentred(scene, parent, std::move(name), {64.0f, 64.0f}, offset)->sceneObject();
+    SceneObject& badge = AddCentred(scene, parent, std::move(name), {48.0f, 48.0f}, offset)->sceneObject();
     AddImage(badge, color, false);
     AddText(badge, sign, font::kSmall, palette::kWhite);
     AddLabelEffects(badge);
@@ -224,8 +224,8 @@ SceneObject* BuildLevelItem(Scene& scene, SceneObject* parent) {
     Text* gateText = AddLabel(scene, &gate, "difficultUnlockStarText", {140.0f, 64.0f}, {28.0f, 0.0f}, "",
                               font::kSmall, kGateText);
 
-    SceneObject* hard = AddBadge(scene, &self, "HardMark", {78.0f, 88.0f}, kHardBadge, "!");
-    SceneObject* endless = AddBadge(scene, &self, "EndlessMark", {-78.0f, 88.0f}, kEndlessBadge, "E");
+    SceneObject* hard = AddBadge(scene, &self, "HardMark", {70.0f, 82.0f}, kHardBadge, "!");
+    SceneObject* endless = AddBadge(scene, &self, "EndlessMark", {-70.0f, 82.0f}, kEndlessBadge, "E");
     auto* button = self.AddComponent<MButton>();
     self.AddComponent<ButtonClickBlendableScale>();
     self.AddComponent<LevelItem>([&](LevelItem& v) {

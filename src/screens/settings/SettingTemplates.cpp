@@ -59,7 +59,7 @@ MButton* AddSwitchRow(Scene& scene, SceneObject* parent, std::string name, float
 
 SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "SettingPanel")->sceneObject();
-    SceneObject* panel = AddPanel(scene, &self, "Root", {900.0f, 1040.0f}, {0.0f, 40.0f});
+    SceneObject* panel = AddPanel(scene, &self, "Root", {900.0f, 1140.0f}, {0.0f, 40.0f});
     SceneObject* body = panel->Find("Body");
     SceneObject& header =
         AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
@@ -69,12 +69,12 @@ SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
     AddText(title, UILanguage::Get("Settings_Title"), font::kTitle, palette::kWhite);
     AddLabelEffects(title);
 
-    MButton* music = AddSwitchRow(scene, body, "musicBtn", 260.0f, UILanguage::Get("Settings_Music"));
-    MButton* sound = AddSwitchRow(scene, body, "soundBtn", 90.0f, UILanguage::Get("Settings_Sound"));
-    MButton* vibrate = AddSwitchRow(scene, body, "vibrateBtn", -80.0f, UILanguage::Get("Settings_Vibration"));
+    MButton* music = AddSwitchRow(scene, body, "musicBtn", 300.0f, UILanguage::Get("Settings_Music"));
+    MButton* sound = AddSwitchRow(scene, body, "soundBtn", 130.0f, UILanguage::Get("Settings_Sound"));
+    MButton* vibrate = AddSwitchRow(scene, body, "vibrateBtn", -40.0f, UILanguage::Get("Settings_Vibration"));
 
     SceneObject& languageRow =
-        AddCentred(scene, body, "languageRow", {780.0f, 150.0f}, {0.0f, -250.0f})->sceneObject();
+        AddCentred(scene, body, "languageRow", {780.0f, 150.0f}, {0.0f, -210.0f})->sceneObject();
     AddImage(languageRow, kRow, false);
     Text* languageLabel = AddLabel(scene, &languageRow, "Label", {340.0f, 120.0f}, {-200.0f, 0.0f},
                                    UILanguage::Get("Settings_Language"), font::kBody, palette::kInk);
@@ -85,8 +85,8 @@ SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
     MButton* language = languageShape.object->AddComponent<MButton>();
 
     MButton* entrance =
-        AddTextButton(scene, body, "settingEntrance", {520.0f, 140.0f}, {0.0f, -420.0f}, palette::kYes,
-                      palette::kYesShade, UILanguage::Get("Main_Settings") + " ...");
+        AddTextButton(scene, body, "settingEntrance", {520.0f, 140.0f}, {0.0f, -400.0f}, palette::kYes,
+                      palette::kYesShade, UILanguage::Get("Main_Settings") + " …");
     self.AddComponent<SettingControlSwitchView>([&](SettingControlSwitchView& v) {
         v.musicBtn = music;
         v.soundBtn = sound;
@@ -103,7 +103,7 @@ SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
 SceneObject* BuildDialog(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "SettingDialog")->sceneObject();
     AddImage(self, palette::kMask);
-    SceneObject* panel = AddPanel(scene, &self, "Root", {860.0f, 1180.0f}, {0.0f, 40.0f});
+    SceneObject* panel = AddPanel(scene, &self, "Root", {860.0f, 1060.0f}, {0.0f, 40.0f});
     SceneObject* body = panel->Find("Body");
     SceneObject& header =
         AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
@@ -113,18 +113,18 @@ SceneObject* BuildDialog(Scene& scene, SceneObject* parent) {
     AddText(title, UILanguage::Get("Settings_Title"), font::kTitle, palette::kWhite);
     AddLabelEffects(title);
 
-    MButton* terms = AddTextButton(scene, body, "termsBtn", {620.0f, 130.0f}, {0.0f, 330.0f},
+    MButton* terms = AddTextButton(scene, body, "termsBtn", {620.0f, 130.0f}, {0.0f, 270.0f},
                                    palette::kHeader, palette::kHeaderEdge, UILanguage::Get("Settings_Terms"));
     MButton* privacy =
-        AddTextButton(scene, body, "privacyBtn", {620.0f, 130.0f}, {0.0f, 170.0f}, palette::kHeader,
+        AddTextButton(scene, body, "privacyBtn", {620.0f, 130.0f}, {0.0f, 110.0f}, palette::kHeader,
                       palette::kHeaderEdge, UILanguage::Get("Settings_Privacy"));
-    MButton* clear = AddTextButton(scene, body, "btnCloseAccount", {620.0f, 130.0f}, {0.0f, 10.0f},
+    MButton* clear = AddTextButton(scene, body, "btnCloseAccount", {620.0f, 130.0f}, {0.0f, -50.0f},
                                    palette::kNo, palette::kNoShade, UILanguage::Get("Settings_ClearAccount"));
-    MButton* quit = AddTextButton(scene, body, "quitBtn", {620.0f, 130.0f}, {0.0f, -150.0f}, palette::kNo,
+    MButton* quit = AddTextButton(scene, body, "quitBtn", {620.0f, 130.0f}, {0.0f, -210.0f}, palette::kNo,
                                   palette::kNoShade, UILanguage::Get("Settings_Quit"));
-    Text* version = AddLabel(scene, body, "versionTex", {620.0f, 90.0f}, {0.0f, -300.0f}, "", font::kSmall,
+    Text* version = AddLabel(scene, body, "versionTex", {620.0f, 90.0f}, {0.0f, -370.0f}, "", font::kSmall,
                              palette::kInk);
-    ButtonShape closeShape = AddButtonShape(scene, panel, "closeBtn", {110.0f, 110.0f}, {385.0f, 545.0f},
+    ButtonShape closeShape = AddButtonShape(scene, panel, "closeBtn", {110.0f, 110.0f}, {385.0f, 485.0f},
                                             palette::kNo, palette::kNoShade, "X");
     closeShape.object->AddComponent<ButtonClickBlendableScale>();
     MButton* close = closeShape.object->AddComponent<MButton>();
