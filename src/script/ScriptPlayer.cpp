@@ -27,6 +27,8 @@ using Object = platform::SceneObject;
 constexpr int kEventGap = 2;
 // Screen pixels between the motion events of a drag, as a hand moves: no cell in between is skipped.
 constexpr float kMotionStep = 12.0f;
+// Frames a drag is held still before its release.
+constexpr int kHold = 12;
 
 int FramesFor(double seconds) {
     return static_cast<int>(std::llround(seconds / platform::Runtime::kFixedStep));
@@ -120,6 +122,8 @@ bool ScriptPlayer::RunStep(const ScriptStep& step) {
             return Click(step.word);
         case Kind::ClickAt:
             return ClickAt(step.point);
+        case Kind::Drag:
+            return Drag(step.word, step.point);
         case Kind::DragCells:
         case Kind::TapCell:
             return Gesture(step.cells);
@@ -190,6 +194,31 @@ bool ScriptPlayer::ClickAt(glm::vec2 point) {
     _host.PostMouseButton(point, true);
     if (!Frames(1)) return false;
     _host.PostMouseButton(point, false);
+    return Frames(kEventGap);
+}
+
+bool ScriptPlayer::Drag(const std::string& path, glm::vec2 movement) {
+    Object* object = FindActiveObject(_runtime.scene(), path);
+    if (!object) return Fail("no active object " + path);
+    if (!IsShown(*object)) return Fail(path + " is hidden");
+    const std::optional<platform::ui::Rect> rect = ScreenRectOf(*object);
+    if (!rect) return Fail(path + " has no place on the screen");
+    const glm::vec2 from = rect->center();
+    const glm::vec2 to = from + movement;
+    if (!OnScreen(from) || !OnScreen(to))
+        return Fail("a drag from " + PointText(from) + " to " + PointText(to) + " leaves the screen");
+    if (!Within(platform::ui::UIRoot::Get(_runtime.scene()).Raycast(from), *object))
+        return Fail("a press on " + path + " at " + PointText(from) + " lands on " + DescribeHit(from));
+    _host.PostMouseButton(from, true);
+    if (!Frames(kEventGap)) return false;
+    // Slowly, one motion a frame, then held still: a drag, not a fling.
+    const int n = std::max(1, static_cast<int>(glm::length(movement) / kMotionStep));
+    for (int k = 1; k <= n; ++k) {
+        _host.PostMouseMotion(from + movement * (static_cast<float>(k) / static_cast<float>(n)), true);
+        if (!Frames(1)) return false;
+    }
+    if (!Frames(kHold)) return false;
+    _host.PostMouseButton(to, false);
     return Frames(kEventGap);
 }
 

@@ -49,6 +49,7 @@ private:
     bool WaitFor(const std::string& path, double timeout);
     bool Click(const std::string& path);
     bool ClickAt(glm::vec2 point);
+    bool Drag(const std::string& path, glm::vec2 movement);
     bool Gesture(const std::vector<glm::ivec2>& cells);
     bool Key(const std::string& name);
     bool Solve();

@@ -20,6 +20,7 @@ constexpr Keyword kKeywords[] = {
     {"click", Kind::Click},
     {"click-at", Kind::ClickAt},
     {"drag-cells", Kind::DragCells},
+    {"drag", Kind::Drag},
     {"tap-cell", Kind::TapCell},
     {"key", Kind::Key},
     {"solve", Kind::Solve},
@@ -196,6 +197,18 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
                 return std::nullopt;
             }
             step.point = {static_cast<float>(*x), static_cast<float>(*y)};
+            break;
+        }
+        case Kind::Drag: {
+            if (!arity(3, 3, "drag PATH DX DY")) return std::nullopt;
+            step.word = tokens[1].text;
+            const auto dx = ParseNumber(tokens[2].text);
+            const auto dy = ParseNumber(tokens[3].text);
+            if (!dx || !dy || std::abs(*dx) > 1e6 || std::abs(*dy) > 1e6) {
+                error = "drag needs two numbers of pixels after the path";
+                return std::nullopt;
+            }
+            step.point = {static_cast<float>(*dx), static_cast<float>(*dy)};
             break;
         }
         case Kind::DragCells:

@@ -19,6 +19,7 @@ struct ScriptStep {
         Click,        // click PATH: a press and release at the centre of the object
         ClickAt,      // click-at X Y: the same at a screen pixel
         DragCells,    // drag-cells X,Y X,Y ...: a drag across board cells
+        Drag,         // drag PATH DX DY: a slow drag from the centre of a UI object, by DX, DY pixels
         TapCell,      // tap-cell X,Y
         Key,          // key NAME: space, escape, f12 or a letter
         Solve,        // solve: the level's reference solution through the screen
@@ -37,7 +38,7 @@ struct ScriptStep {
     std::string word;               // the object path, key name, scene name or file name
     std::string text;               // ExpectText: the text
     bool visible = true;            // Expect: visible (true) or hidden
-    glm::vec2 point{0.0f};          // ClickAt: screen pixels, y down
+    glm::vec2 point{0.0f};          // ClickAt: screen pixels, y down; Drag: the movement
     std::vector<glm::ivec2> cells;  // DragCells: at least two; TapCell: one
 
     bool operator==(const ScriptStep&) const = default;

@@ -52,6 +52,11 @@ TEST(ScriptStepsTest, EveryStepReadsIntoItsRecord) {
                                          [](auto& s) {
                                              s.cells = {{2, 0}, {2, 1}, {-1, 3}};
                                          })},
+        {"drag chaptersScroll -600 0.5", With(Step(Kind::Drag),
+                                              [](auto& s) {
+                                                  s.word = "chaptersScroll";
+                                                  s.point = {-600.0f, 0.5f};
+                                              })},
         {"tap-cell 4,5", With(Step(Kind::TapCell),
                               [](auto& s) {
                                   s.cells = {{4, 5}};
@@ -141,6 +146,8 @@ TEST(ScriptStepsTest, ABadLineIsNamedAndNoStepIsKept) {
         {"drag-cells 2,0 2", "X,Y"},
         {"drag-cells 2,0 2,x", "X,Y"},
         {"drag-cells 2,0 1.5,2", "X,Y"},
+        {"drag chaptersScroll -600", "expected: drag PATH DX DY"},
+        {"drag chaptersScroll left 0", "two numbers of pixels"},
         {"tap-cell", "expected: tap-cell X,Y"},
         {"tap-cell 1,1 1,2", "expected: tap-cell X,Y"},
         {"key", "expected: key NAME"},
