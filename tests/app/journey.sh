@@ -6,19 +6,21 @@
 #     --err TEXT             standard error must contain TEXT
 #     --log TEXT             the game's log (standard output) must contain TEXT
 #     --get KEY VALUE        afterwards, the stored value of KEY must be VALUE (as quillo-data get prints it)
+#     --absent KEY           afterwards, nothing may be stored under KEY
 #     --file FILE TEXT       afterwards, FILE must exist and contain TEXT ("PNG" checks a picture's header)
 # The game runs in DATA_DIR, so the files a script writes by a relative name land there; FILE is
 # relative to it too.
 set -u
 quillo=$1 data_tool=$2 data=$3 script=$4 expect_code=$5
 shift 5
-sets=() errs=() logs=() gets=() files=() args=()
+sets=() errs=() logs=() gets=() absents=() files=() args=()
 while [ $# -gt 0 ]; do
   case $1 in
     --set) sets+=("$2" "$3" "$4"); shift 4 ;;
     --err) errs+=("$2"); shift 2 ;;
     --log) logs+=("$2"); shift 2 ;;
     --get) gets+=("$2" "$3"); shift 3 ;;
+    --absent) absents+=("$2"); shift 2 ;;
     --file) files+=("$2" "$3"); shift 3 ;;
     --) shift; args=("$@"); break ;;
     *) echo "journey.sh: unknown option $1" >&2; exit 2 ;;
@@ -49,6 +51,10 @@ for ((i = 0; i < ${#gets[@]}; i += 2)); do
   got=$("$data_tool" get "${gets[i]}" --data-dir "$data" 2>&1 | tr -d '\n')
   echo "$got" | grep -qF -- "\"value\": ${gets[i+1]}" ||
     { echo "journey: ${gets[i]} is $got, expected ${gets[i+1]}" >&2; fail=1; }
+done
+for key in ${absents[@]+"${absents[@]}"}; do
+  "$data_tool" dump --data-dir "$data" 2>/dev/null | grep -qF -- "\"$key\"" &&
+    { echo "journey: $key is still stored" >&2; fail=1; }
 done
 for ((i = 0; i < ${#files[@]}; i += 2)); do
   f=${files[i]} text=${files[i+1]}
