@@ -3,7 +3,6 @@
 #include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "platform/Runtime.h"
-#include "progression/LevelChapterManger.h"
 #include "screens/chapters/ChapterTemplates.h"
 #include "screens/settings/SettingTemplates.h"
 #include "util/GameContext.h"
@@ -14,7 +13,6 @@ void InstallMainScreenPanels(GameContext& context, platform::IBrowser* browser) 
     RegisterChapterScreens(context.Runtime().resources());
     RegisterSettingScreens(context.Runtime().resources());
     GameScope::Of(context).Services().browser = browser;
-    LevelChapterManger::Instance().InitData();
 }
 
 }  // namespace quillo

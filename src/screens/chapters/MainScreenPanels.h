@@ -1,7 +1,7 @@
 #pragma once
 // The chapter list and the settings as the game program puts them on the main screen: their panels'
-// templates, the level box and settings dialog, the chapter data, and the browser the settings' links
-// open pages in (not owned; it must outlive the context's screens).
+// templates, the level box and settings dialog, and the browser the settings' links open pages in (not
+// owned; it must outlive the context's screens). The chapter data is built by the loading screen.
 
 namespace quillo::platform {
 class IBrowser;
