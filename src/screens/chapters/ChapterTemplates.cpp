@@ -221,8 +221,8 @@ SceneObject* BuildLevelItem(Scene& scene, SceneObject* parent) {
     SceneObject& gate =
         AddCentred(scene, &self, "difficultRoot", {190.0f, 64.0f}, {0.0f, -64.0f})->sceneObject();
     AddSprite(AddCentred(scene, &gate, "Lock", {50.0f, 50.0f}, {-64.0f, 0.0f})->sceneObject(), hud::kLock);
-    Text* gateText = AddLabel(scene, &gate, "difficultUnlockStarText", {140.0f, 64.0f}, {28.0f, 0.0f}, "",
-                              font::kSmall, kGateText);
+    Text* gateText =
+        AddLabel(scene, &gate, "difficultUnlockStarText", {150.0f, 64.0f}, {24.0f, 0.0f}, "", 40, kGateText);
 
     SceneObject* hard = AddBadge(scene, &self, "HardMark", {70.0f, 82.0f}, kHardBadge, "!");
     SceneObject* endless = AddBadge(scene, &self, "EndlessMark", {-70.0f, 82.0f}, kEndlessBadge, "E");
