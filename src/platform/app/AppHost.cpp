@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/FileSystem.h"
@@ -273,6 +279,26 @@ void AppHost::Draw(bool force) {
     ++_framesDrawn;
 }
 
+// In the page the loop must hand the browser its turn to draw and deliver events: asyncify's sleep does
+// that without unwinding the game's stack.
+void AppHost::WaitForEvents(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    emscripten_sleep(static_cast<unsigned>(milliseconds));
+#else
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+#endif
+}
+
+void AppHost::SleepUntil(std::chrono::steady_clock::time_point when) {
+#ifdef __EMSCRIPTEN__
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    emscripten_sleep(static_cast<unsigned>(std::max<std::int64_t>(0, left.count())));
+#else
+    std::this_thread::sleep_until(when);
+#endif
+}
+
 bool AppHost::Frame(bool fixedStep) {
     PumpEvents();
     if (_quit) return false;
@@ -284,6 +310,10 @@ bool AppHost::Frame(bool fixedStep) {
     _runtime.Step(delta);
     Draw(_forceRedraw);
     _forceRedraw = false;
+#ifdef __EMSCRIPTEN__
+    // Loops that step frame after frame on their own (autoplay, scripts) still let the page draw.
+    if (fixedStep) emscripten_sleep(0);
+#endif
     return !_quit;
 }
 
@@ -302,14 +332,14 @@ void AppHost::Run() {
         if (_stillFrames > kStillFramesBeforeIdle) {
             // Nothing has changed for a while: wait for input (or the idle tick) instead of spinning at
             // 60 frames per second. Any event wakes the loop at once.
-            SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+            WaitForEvents(kIdleWaitMs);
             next = clock::now();
             continue;
         }
         next += step;
         const auto now = clock::now();
         if (next < now) next = now;  // fell behind: do not try to catch up in a burst
-        std::this_thread::sleep_until(next);
+        SleepUntil(next);
     }
 }
 
