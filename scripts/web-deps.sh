@@ -28,6 +28,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# --packages: only install the Debian packages (the part that needs apt, which runs one at a time).
+[ "${1:-}" = "--packages" ] && exit 0
+
 # Source packages come from the same archive as the binary ones: a deb-src twin of the system's entry.
 ensure_sources() {
   local list=/etc/apt/sources.list.d/quillo-src.sources

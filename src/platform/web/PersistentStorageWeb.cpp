@@ -17,13 +17,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quillo_storage_loaded(int ok) {
     g_loaded = ok ? 1 : -1;
 }
 
-// Mounts IndexedDB at path, loads it, and installs Module.quilloSync, the copy back to the browser.
+// The JavaScript below is kept as written: clang-format would split its operators.
+// clang-format off
+
+// Mounts IndexedDB at path, loads it, and installs Module.quilloSync, the copy back to the browser: one
+// copy at a time, and a request during a copy runs once after it. The page being hidden or left copies too.
 EM_JS(void, quillo_mount_js, (const char* path), {
     const dir = UTF8ToString(path);
-    try {
-        FS.mkdirTree(dir);
-    } catch (e) {
-    }
+    try { FS.mkdirTree(dir); } catch (e) {}
     try {
         FS.mount(IDBFS, {}, dir);
     } catch (e) {
@@ -31,38 +32,30 @@ EM_JS(void, quillo_mount_js, (const char* path), {
         Module._quillo_storage_loaded(0);
         return;
     }
-    // Copies the folder to IndexedDB, one copy at a time; a request during a copy runs once after it.
     Module.quilloSync = function() {
-        if (Module.quilloSyncing) {
-            Module.quilloSyncAgain = true;
-            return;
-        }
+        if (Module.quilloSyncing) { Module.quilloSyncAgain = true; return; }
         Module.quilloSyncing = true;
-        FS.syncfs(
-            false, function(err) {
-                Module.quilloSyncing = false;
-                if (err) console.error('quillo: saving to the browser failed: ' + err);
-                if (Module.quilloSyncAgain) {
-                    Module.quilloSyncAgain = false;
-                    Module.quilloSync();
-                } else if (Module.onQuilloSynced)
-                    Module.onQuilloSynced();
-            });
-    };
-    const flush = function() {
-        Module.quilloSync();
-    };
-    document.addEventListener(
-        'visibilitychange', function() {
-            if (document.visibilityState == = 'hidden') flush();
+        FS.syncfs(false, function(err) {
+            Module.quilloSyncing = false;
+            if (err) console.error('quillo: saving to the browser failed: ' + err);
+            if (Module.quilloSyncAgain) { Module.quilloSyncAgain = false; Module.quilloSync(); }
         });
-    window.addEventListener('pagehide', flush);
-    FS.syncfs(
-        true, function(err) {
-            if (err) console.error('quillo: loading the saved data failed: ' + err);
-            Module._quillo_storage_loaded(err ? 0 : 1);
-        });
+    };
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState == 'hidden') Module.quilloSync();
+    });
+    window.addEventListener('pagehide', function() { Module.quilloSync(); });
+    FS.syncfs(true, function(err) {
+        if (err) console.error('quillo: loading the saved data failed: ' + err);
+        Module._quillo_storage_loaded(err ? 0 : 1);
+    });
 });
+
+EM_JS(void, quillo_sync_js, (), {
+    if (Module.quilloSync) Module.quilloSync();
+});
+
+// clang-format on
 
 bool PrepareDataHome() {
     // The data folder (see Resources::DefaultDataDir) goes below the mount.
@@ -77,10 +70,6 @@ bool PrepareDataHome() {
     }
     return true;
 }
-
-EM_JS(void, quillo_sync_js, (), {
-    if (Module.quilloSync) Module.quilloSync();
-});
 
 void Written() {
     quillo_sync_js();
