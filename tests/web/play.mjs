@@ -1,7 +1,7 @@
 // Plays the browser build in headless Chromium as a phone would: a 540 x 960 touch screen, level 1 played
 // with touches from its reference solution, the win seen, the page reloaded and the win found stored.
 //
-//   node tests/web/play.mjs BUILD_DIR [--shots DIR]
+//   node tests/web/play.mjs BUILD_DIR [--shots DIR] [--dpr N]
 //
 // BUILD_DIR holds quillo.html, .js, .wasm and .data (build/web/app/quillo). Exit 0 when every check
 // passed, 1 with the reason otherwise. Prints the figures it measured.
@@ -19,6 +19,8 @@ const buildDir = path.resolve(args[0] ?? path.join(repo, 'build/web/app/quillo')
 const shotsAt = args.indexOf('--shots');
 const shots = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
 if (shots) fs.mkdirSync(shots, { recursive: true });
+const dprAt = args.indexOf('--dpr');
+const dpr = dprAt >= 0 ? Number(args[dprAt + 1]) : 1;
 
 function fail(why) {
   console.error('web check: ' + why);
@@ -98,10 +100,13 @@ const browser = await chromium.launch({
 });
 try {
   const profile = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true,
-                                             isMobile: true, deviceScaleFactor: 1 });
+                                             isMobile: true, deviceScaleFactor: dpr });
   const url = `${base}/quillo.html?args=--level%201`;
   let { page, lines, ready } = await openGame(profile, url);
   console.log(`web check: first interactive frame ${ready.toFixed(2)} s after the page was opened`);
+  const surface = await page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]);
+  if (surface[0] !== Math.round(surface[2] * dpr)) fail('the canvas does not use the pixel ratio: ' + surface);
+  console.log(`web check: canvas ${surface[0]} x ${surface[1]} pixels for ${surface[2]} x ${surface[3]} at ratio ${dpr}`);
   const before = await call(page, 'quillo_state');
   if (!before || before.maxLv !== 1) fail('a new player should be at level 1, state ' + JSON.stringify(before));
   if (shots) await page.screenshot({ path: path.join(shots, 'web-level1.png') });
@@ -142,6 +147,13 @@ try {
   if (!after || after.maxLv < 2) fail('after a reload the win is gone: ' + JSON.stringify(after) + '\n' + lines.join('\n'));
   console.log('web check: after a reload the win is still stored, ' + JSON.stringify(after));
   if (shots) await page.screenshot({ path: path.join(shots, 'web-reloaded.png') });
+
+  // Turning the phone: the canvas follows the new shape of the page.
+  await page.setViewportSize({ width: 960, height: 540 });
+  await waitFor(page, 'the canvas to follow the rotation', () =>
+    page.evaluate((r) => canvas.width === 960 * r && canvas.height === 540 * r, dpr), 10);
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-landscape.png') });
+  console.log('web check: the canvas follows a rotation to 960 x 540');
 } finally {
   await browser.close();
   server.close();

@@ -4,6 +4,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <algorithm>
@@ -189,7 +190,23 @@ bool AppHost::PostKey(std::string_view name) {
     return true;
 }
 
+// In the page the window is the canvas, which the page's style stretches over the whole page: the
+// window takes the canvas's size, so a resize or a turn of the phone reaches the game as a resize.
+void AppHost::FitToPage() {
+#ifdef __EMSCRIPTEN__
+    if (!_target || !_target->window()) return;
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    const int w = static_cast<int>(cssWidth + 0.5), h = static_cast<int>(cssHeight + 0.5);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_target->window(), &ww, &wh);
+    if (w > 0 && h > 0 && (w != ww || h != wh)) SDL_SetWindowSize(_target->window(), w, h);
+#endif
+}
+
 void AppHost::PumpEvents() {
+    FitToPage();
     ui::UIRoot& root = ui::UIRoot::Get(_runtime.scene());
     // Window coordinates are in points; the drawable may have more pixels (high-density screens).
     glm::vec2 scale(1.0f);

@@ -76,6 +76,7 @@ public:
 private:
     bool SaveScreenshotWith(const std::function<bool()>& save, const std::string& path);
     void PumpEvents();
+    void FitToPage();
     void Draw(bool force);
     static void WaitForEvents(int milliseconds);
     static void SleepUntil(std::chrono::steady_clock::time_point when);

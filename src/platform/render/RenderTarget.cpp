@@ -30,13 +30,8 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title,
     // Batching stays on even when a driver is named explicitly.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     std::unique_ptr<RenderTarget> target(new RenderTarget());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-#ifdef __EMSCRIPTEN__
-    // In the page the window is the canvas: it fills the page and follows its size.
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-#endif
-    target->_window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    target->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!target->_window) {
         Log::Error(std::string("window failed: ") + SDL_GetError());
         return nullptr;
