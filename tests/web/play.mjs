@@ -156,5 +156,18 @@ try {
   console.log('web check: the canvas follows a rotation to 960 x 540');
 } finally {
   await browser.close();
+}
+
+// A browser without WebGL is told so instead of showing a blank page.
+const plain = await chromium.launch({ executablePath: '/usr/bin/chromium',
+                                      args: ['--disable-webgl', '--disable-3d-apis', '--no-sandbox'] });
+try {
+  const page = await plain.newPage();
+  await page.goto(`${base}/quillo.html`);
+  const said = await page.evaluate(() => window.quilloFailed ?? document.getElementById('bootText').textContent);
+  if (!/needs a browser with WebGL/.test(said)) fail('without WebGL the page says: ' + said);
+  console.log('web check: without WebGL the page says "' + said + '"');
+} finally {
+  await plain.close();
   server.close();
 }
