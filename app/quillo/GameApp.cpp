@@ -196,7 +196,7 @@ int RunGame(const GameAppOptions& options) {
     if (scripted)
         browser = std::make_unique<platform::RecordingBrowser>();
     else
-        browser = std::make_unique<platform::DesktopBrowser>();
+        browser = std::make_unique<platform::SystemBrowser>();
     GameContext context(std::make_unique<platform::Runtime>(std::move(clock), runtimeOptions));
     platform::Runtime& runtime = context.Runtime();
     if (options.seed) context.Get<GameRandom>().Seed(*options.seed);

@@ -1,7 +1,7 @@
 #pragma once
-// Opening a web page in the system browser. The desktop form hands the address to xdg-open as one
-// argument of its own (no shell); only http and https addresses are opened. The recording form keeps
-// the addresses it was asked to open, for tests and scripted runs.
+// Opening a web page in the system browser. Only http and https addresses are opened. On the desktop the
+// address goes to xdg-open as one argument of its own (no shell); in the browser build it opens in a new
+// tab. The recording form keeps the addresses it was asked to open, for tests and scripted runs.
 
 #include <string>
 #include <string_view>
@@ -20,14 +20,14 @@ public:
 // control characters or spaces.
 bool IsWebAddress(std::string_view url);
 
-class DesktopBrowser final : public IBrowser {
+class SystemBrowser final : public IBrowser {
 public:
-    // The program started with the address as its only argument.
-    explicit DesktopBrowser(std::string program = "xdg-open") : _program(std::move(program)) {}
+    // On the desktop, the program started with the address as its only argument.
+    explicit SystemBrowser(std::string program = "xdg-open") : _program(std::move(program)) {}
     bool OpenUrl(std::string_view url) override;
 
 private:
-    std::string _program;
+    [[maybe_unused]] std::string _program;  // the desktop launcher
 };
 
 class RecordingBrowser final : public IBrowser {

@@ -57,7 +57,7 @@ TEST(Browser, TheDesktopLauncherGetsTheAddressAsItsOnlyArgument) {
                << out << "'\n";
     }
     ASSERT_EQ(chmod(launcher.c_str(), 0700), 0);
-    DesktopBrowser browser(launcher);
+    SystemBrowser browser(launcher);
     const std::string url = "https://x.example/$(touch${IFS}" + dir.path() + "/pwned);x";
     ASSERT_TRUE(browser.OpenUrl(url));
     std::string text;
@@ -73,7 +73,7 @@ TEST(Browser, TheDesktopLauncherGetsTheAddressAsItsOnlyArgument) {
     EXPECT_NE(stat((dir.path() + "/pwned").c_str(), &st), 0) << "nothing ran the address";
 
     EXPECT_FALSE(browser.OpenUrl("--version"));
-    EXPECT_FALSE(DesktopBrowser(dir.path() + "/no-such-launcher").OpenUrl("https://x.example"));
+    EXPECT_FALSE(SystemBrowser(dir.path() + "/no-such-launcher").OpenUrl("https://x.example"));
 }
 
 }  // namespace
