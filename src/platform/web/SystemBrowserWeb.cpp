@@ -3,6 +3,14 @@
 #include "platform/Browser.h"
 #include "platform/Log.h"
 
+namespace {
+
+// The address reaches the page as a string argument, never as script text.
+EM_JS(void, quillo_open_page_js, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+}  // namespace
+
 namespace quillo::platform {
 
 bool SystemBrowser::OpenUrl(std::string_view url) {
@@ -11,8 +19,7 @@ bool SystemBrowser::OpenUrl(std::string_view url) {
         return false;
     }
     const std::string address(url);
-    // The address reaches the page as a string argument, never as script text.
-    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+    quillo_open_page_js(address.c_str());
     return true;
 }
 
