@@ -7,13 +7,14 @@
 #     --log TEXT             the game's log (standard output) must contain TEXT
 #     --get KEY VALUE        afterwards, the stored value of KEY must be VALUE (as quillo-data get prints it)
 #     --absent KEY           afterwards, nothing may be stored under KEY
+#     --reuse                run on DATA_DIR as an earlier journey left it, instead of a fresh one
 #     --file FILE TEXT       afterwards, FILE must exist and contain TEXT ("PNG" checks a picture's header)
 # The game runs in DATA_DIR, so the files a script writes by a relative name land there; FILE is
 # relative to it too.
 set -u
 quillo=$1 data_tool=$2 data=$3 script=$4 expect_code=$5
 shift 5
-sets=() errs=() logs=() gets=() absents=() files=() args=()
+sets=() errs=() logs=() gets=() absents=() files=() args=() reuse=0
 while [ $# -gt 0 ]; do
   case $1 in
     --set) sets+=("$2" "$3" "$4"); shift 4 ;;
@@ -21,12 +22,15 @@ while [ $# -gt 0 ]; do
     --log) logs+=("$2"); shift 2 ;;
     --get) gets+=("$2" "$3"); shift 3 ;;
     --absent) absents+=("$2"); shift 2 ;;
+    --reuse) reuse=1; shift ;;
     --file) files+=("$2" "$3"); shift 3 ;;
     --) shift; args=("$@"); break ;;
     *) echo "journey.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
-rm -rf "$data"
+if [ "$reuse" = 0 ]; then
+  rm -rf "$data"
+fi
 mkdir -p "$data"
 for ((i = 0; i < ${#sets[@]}; i += 3)); do
   "$data_tool" set "${sets[i]}" "${sets[i+1]}" "${sets[i+2]}" --data-dir "$data" >/dev/null || exit 1
