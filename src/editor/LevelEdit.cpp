@@ -21,6 +21,13 @@ const T* FindAt(const std::vector<T>& list, Vec2i cell) {
     return it == list.end() ? nullptr : &*it;
 }
 
+// Side neighbours only: the routing step counts any other step as Down.
+bool AreNeighbours(Vec2i a, Vec2i b) {
+    const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
+    const std::int64_t dy = static_cast<std::int64_t>(b.y) - a.y;
+    return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
+}
+
 bool IsCarDirection(Direction d) {
     return d == Direction::Left || d == Direction::Right || d == Direction::Up || d == Direction::Down;
 }
@@ -132,7 +139,7 @@ EditResult LevelEdit::PlacePiece(Vec2i cell, const PieceProps& props) {
 EditResult LevelEdit::LayPath(const std::vector<Vec2i>& cells, const PieceProps& props) {
     if (cells.size() < 2) return EditResult::Refused("a drag needs at least two cells");
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0 && routing::StepSide(cells[i - 1], cells[i]) == Direction::None)
+        if (i > 0 && !AreNeighbours(cells[i - 1], cells[i]))
             return EditResult::Refused("cells " + CellText(cells[i - 1]) + " and " + CellText(cells[i]) +
                                        " are not neighbours");
         for (size_t j = 0; j < i; ++j)
