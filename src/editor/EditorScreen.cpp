@@ -231,6 +231,7 @@ std::optional<std::string> EditorScreen::Open(const std::string& target) {
     _ui->grid = &uk::AddRect(scene, screen, "SceneryGrid", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                              {1000.0f, 1100.0f}, {0.0f, 45.0f})
                      ->sceneObject();
+    uk::AddImage(*_ui->grid.Get(), {0.10f, 0.16f, 0.10f, 1.0f}, false);
     _ui->grid.Get()->SetActive(false);
 
     if (auto error = Load(target)) return error;
@@ -418,6 +419,13 @@ void EditorScreen::Refresh() {
     const std::string line = _mode == Mode::Prompt ? _promptText + " " + _promptBuffer + "_" : _message;
     if (_ui->message) _ui->message.Get()->SetText(line);
     if (scenery) RefreshScenery();
+}
+
+void EditorScreen::ShowSceneryGrid(bool shown) {
+    // The scenery grid stands alone: the board behind it would only show through the gaps.
+    if (SceneNode* grid = _ui->grid.Get()) grid->SetActive(shown);
+    for (SceneNode* root : {_ui->roots.mapRoot.Get(), _ui->roots.sceneElementRoot.Get()})
+        if (root) root->SetActive(!shown);
 }
 
 void EditorScreen::BuildSceneryGrid() {
@@ -798,7 +806,7 @@ bool EditorScreen::LevelKey(const KeyChord& chord) {
         StartTestPlay();
     } else if (k == "tab") {
         _mode = Mode::Scenery;
-        if (_ui->grid) _ui->grid.Get()->SetActive(true);
+        ShowSceneryGrid(true);
     } else if (k == "escape") {
         AskDiscard([this] { _quit = true; });
     } else {
@@ -833,7 +841,7 @@ bool EditorScreen::SceneryKey(const KeyChord& chord) {
         Report(_scenery.Turn(*_selected, k == "," ? SceneEdit::kTurnStep : -SceneEdit::kTurnStep));
     } else if (k == "tab") {
         _mode = Mode::Level;
-        if (_ui->grid) _ui->grid.Get()->SetActive(false);
+        ShowSceneryGrid(false);
         Rebuild();
     } else if (k == "escape") {
         AskDiscard([this] { _quit = true; });

@@ -82,6 +82,7 @@ private:
     void Refresh();
     void RefreshScenery();
     void BuildSceneryGrid();
+    void ShowSceneryGrid(bool shown);
     void Report(const EditResult& result);
 
     bool LevelKey(const platform::KeyChord& chord);

@@ -69,8 +69,7 @@ SceneObject* BuildGMDialog(Scene& scene, SceneObject* parent) {
                                  uk::palette::kYes, uk::palette::kYesShade, "OK");
     MButton* close = AddButton(scene, body, "CloseButton", {360.0f, 130.0f}, {200.0f, -450.0f},
                                uk::palette::kNo, uk::palette::kNoShade, "Close");
-    self.AddComponent<GMDialog>([&](DialogBase& base) {
-        auto& d = static_cast<GMDialog&>(base);
+    self.AddComponent<GMDialog>([&](GMDialog& d) {
         d.root = panel;
         d._inputFile = input2->sceneObject().parent();
         d._des = desText;

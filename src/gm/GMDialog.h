@@ -6,6 +6,7 @@
 
 #include "gm/GMController.h"
 #include "platform/Object.h"
+#include "ui/Authoring.h"
 #include "ui/DialogBase.h"
 
 namespace quillo {
@@ -23,7 +24,9 @@ class GMDialog : public DialogBase {
 public:
     static constexpr const char* kPath = "GMLayer";
 
-    using DialogBase::DialogBase;
+    explicit GMDialog(const Authoring<GMDialog>& authoring = {}) {
+        if (authoring) authoring(*this);
+    }
 
     // Opens the dialog over the screen for controller, which must outlive it.
     static GMDialog* Create(GMController& controller);
