@@ -14,6 +14,7 @@
 #include "gameplay/core/Routing.h"
 #include "gameplay/input/BoardGesture.h"
 #include "gameplay/input/MouseTouchListening.h"
+#include "gameplay/input/ReplayScript.h"
 #include "platform/Component.h"
 #include "platform/FileSystem.h"
 #include "platform/Runtime.h"
@@ -245,6 +246,7 @@ std::optional<std::string> EditorScreen::Load(const std::string& target) {
     std::string file, name;
     std::optional<LevelSettings> settings;
     std::string sceneName;
+    bool shipped = false;
     if (target.empty()) {
         _level = LevelEdit();
         _name.clear();
@@ -268,6 +270,7 @@ std::optional<std::string> EditorScreen::Load(const std::string& target) {
         file = ReadLevelData::LevelMapPath(target);
         text = ReadLevelData::LoadText(_scope.Runtime().resources(), file);
         name = target;
+        shipped = true;
         // A shipped level: its budget, thresholds and scenery come from the tables.
         for (const cfgLevelData& row : ConfigManager::cfgLevelData()) {
             if (row.LevelShape != target) continue;
@@ -286,18 +289,28 @@ std::optional<std::string> EditorScreen::Load(const std::string& target) {
     if (!text) return file + ": cannot read the level map";
     auto parsed = ReadLevelData::ParseLevelMapRecord(*text, file);
     if (!parsed) return parsed.error();
-    if (!settings) {
+    // A map file or an editor save keeps its budget and its reference solution beside it.
+    std::optional<SolutionRecord> solution;
+    if (!shipped) {
         if (auto beside = platform::fs::ReadText(SettingsPathFor(file))) {
             std::string why;
             settings = ReadLevelSettings(*beside, why);
             if (!settings) return SettingsPathFor(file) + ": " + why;
         }
+        if (platform::fs::Exists(SolutionPathFor(file))) {
+            const ScriptResult script = ReadReplayScript(SolutionPathFor(file));
+            if (!script.script) return script.error;
+            solution =
+                SolutionRecord{script.script->note,   "map", "", 0, {}, script.script->piecesUsed.value_or(0),
+                               script.script->actions};
+        }
     }
     if (!settings) settings = LevelSettings{0, {0, 0, 0}};
     _level.Load(std::move(parsed.value()), settings->railNum, settings->starRating);
     _name = name;
-    _kept.reset();
+    _kept = solution;
     _keptFor.reset();
+    if (solution) _keptFor = LevelEdit::State{_level.Map(), true, _level.RailNum(), _level.StarRating()};
     _scenery = SceneEdit();
     _sceneryName.clear();
     if (!sceneName.empty()) LoadScenery(sceneName);
@@ -955,6 +968,13 @@ void EditorScreen::Save(bool askName) {
                              _keptFor->starRating == _level.StarRating();
         saved = SaveLevel(folder, name, _level, current ? _kept : std::nullopt);
         if (saved.ok) _level.MarkSaved();
+        if (saved.ok && !current &&
+            platform::fs::Exists(SolutionPathFor(platform::fs::Join(folder, name + ".json")))) {
+            _message =
+                "saved; the reference solution beside it is from another version of the map: test-play and K "
+                "to keep a new one";
+            return;
+        }
     }
     if (saved.ok) {
         _message =
