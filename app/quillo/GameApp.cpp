@@ -10,6 +10,7 @@
 #include "Autoplay.h"
 #include "EditorApp.h"
 #include "StoreNotices.h"
+#include "WebBridge.h"
 #include "datacenter/AppUtil.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
@@ -159,7 +160,9 @@ int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) 
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
+#ifndef __EMSCRIPTEN__
     if (options.editor) return RunEditor(options);
+#endif
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
     const bool scripted = !options.script.empty();
@@ -245,6 +248,7 @@ int RunGame(const GameAppOptions& options) {
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
+    InstallWebBridge(runtime, scope);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
 
     // The game screen with the level's board.
