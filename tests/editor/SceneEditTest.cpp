@@ -64,6 +64,38 @@ TEST(SceneEditDecorations, NudgesAndTurnsStayOnHundredthsAndWholeDegrees) {
     EXPECT_NE(edit.DecorationAt({3, 4}), nullptr);
 }
 
+// Every scenery operation, done, undone and redone, on a grid with one decoration and the board marked.
+TEST(SceneEditHistory, UndoAndRedoRestoreEveryOperation) {
+    const char* ops[] = {
+        R"([{"op": "decor", "cell": [0, 0], "type": 3, "offset": [0.1, 0, 0], "rotation": [0, 0, 30]}])",
+        R"([{"op": "erase", "cell": [3, 4]}])",
+        R"([{"op": "nudge", "cell": [3, 4], "by": [0, -0.02, 0]}])",
+        R"([{"op": "turn", "cell": [3, 4], "degrees": 15}])",
+        R"([{"op": "board", "cell": [2, 2]}])",
+        R"([{"op": "cancel-board", "cell": [7, 10]}])",
+    };
+    for (const char* op : ops) {
+        SCOPED_TRACE(op);
+        SceneEdit edit;
+        ASSERT_TRUE(edit.PlaceDecoration({3, 4}, SceneType::Tree_1).ok);
+        ASSERT_TRUE(edit.MarkBoard({7, 10}).ok);
+        edit.MarkSaved();
+        const std::string before = edit.SceneText();
+        const bool boardBefore = edit.HasBoard();
+        ASSERT_TRUE(ApplySceneOps(edit, op).ok) << ApplySceneOps(edit, op).message;
+        const std::string after = edit.SceneText();
+        EXPECT_TRUE(after != before || edit.HasBoard() != boardBefore);
+        EXPECT_TRUE(edit.Dirty());
+        ASSERT_TRUE(edit.Undo());
+        EXPECT_EQ(edit.SceneText(), before);
+        EXPECT_EQ(edit.HasBoard(), boardBefore);
+        EXPECT_FALSE(edit.Dirty());
+        ASSERT_TRUE(edit.Redo());
+        EXPECT_EQ(edit.SceneText(), after);
+        EXPECT_TRUE(edit.Dirty());
+    }
+}
+
 TEST(SceneText, NumbersKeepTheirSpellingUntilTheyChange) {
     const std::string text = R"({
   "MapX": 14,
