@@ -429,7 +429,9 @@ void EditorScreen::Refresh() {
         if (problems.empty()) status += "no problems\n";
     }
     if (_ui->status) _ui->status.Get()->SetText(status);
-    const std::string line = _mode == Mode::Prompt ? _promptText + " " + _promptBuffer + "_" : _message;
+    std::string line = _message;
+    if (_mode == Mode::Prompt)
+        line = _promptKind == PromptKind::Discard ? _promptText : _promptText + " " + _promptBuffer + "_";
     if (_ui->message) _ui->message.Get()->SetText(line);
     if (scenery) RefreshScenery();
 }

@@ -40,7 +40,6 @@ std::string CellText(Vec2i cell) {
 
 LevelEdit::LevelEdit() : _history(State{}) {
     New(kDefaultSide, kDefaultSide);
-    _history.Reset(_history.Current(), false);
 }
 
 EditResult LevelEdit::New(std::int32_t width, std::int32_t height) {
@@ -54,7 +53,8 @@ EditResult LevelEdit::New(std::int32_t width, std::int32_t height) {
     // Every piece laid counts against the budget; the designer sets the real figures.
     state.railNum = width * height;
     state.starRating = {state.railNum, state.railNum, state.railNum};
-    _history.Reset(std::move(state), false);
+    // An untouched new board has nothing to lose: it counts as saved until the first edit.
+    _history.Reset(std::move(state), true);
     return EditResult::Done();
 }
 

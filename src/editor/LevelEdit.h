@@ -44,7 +44,8 @@ public:
     // An empty 6 x 6 board without an exit.
     LevelEdit();
 
-    // Starts a new empty board of that size (3 to 16 cells a side); refused otherwise.
+    // Starts a new empty board of that size (3 to 16 cells a side), nothing to undo and nothing unsaved
+    // until the first edit; refused otherwise.
     EditResult New(std::int32_t width, std::int32_t height);
     // Starts over on a map read from a file: its cars keep their file order and numbers. Nothing to undo,
     // nothing unsaved.

@@ -18,7 +18,7 @@ SceneEdit::SceneEdit() : _history(State{}) {
     State state;
     state.scene.MapX = kDefaultWidth;
     state.scene.MapY = kDefaultHeight;
-    _history.Reset(std::move(state), false);
+    _history.Reset(std::move(state), true);
 }
 
 void SceneEdit::Load(SceneInfo scene, std::string_view text) {

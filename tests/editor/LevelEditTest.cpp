@@ -225,6 +225,9 @@ TEST(LevelEditMends, ANewBoardIsSixBySixAndTakesThreeToSixteen) {
     EXPECT_EQ(edit.Map().MapX, 6);
     EXPECT_EQ(edit.Map().MapY, 6);
     EXPECT_FALSE(edit.HasExit());
+    EXPECT_FALSE(edit.Dirty());  // nothing to lose yet
+    ASSERT_TRUE(edit.PlaceStone({0, 0}).ok);
+    EXPECT_TRUE(edit.Dirty());
     struct Size {
         int w, h;
         bool ok;
