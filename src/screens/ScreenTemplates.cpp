@@ -144,8 +144,12 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
     AddSprite(unlimited, hud::PropIcon(static_cast<std::int32_t>(PropID::UnlimitedEnergy)));
     Text* energyTime =
         AddLabel(scene, &energy, "Time", {260.0f, 56.0f}, {0.0f, -84.0f}, "", font::kSmall, palette::kInk);
-    ButtonShape energyAdd = AddButtonShape(scene, &energy, "addButton", {70.0f, 70.0f}, {118.0f, 0.0f},
+    ButtonShape energyAdd = AddButtonShape(scene, &energy, "addButton", {76.0f, 76.0f}, {122.0f, 0.0f},
                                            palette::kYes, palette::kYesShade, "+");
+    // The face's label area is small: a smaller sign keeps it whole.
+    energyAdd.label->SetFontSize(font::kSmall);
+    energyAdd.label->sceneObject().GetComponent<RectTransform>()->SetOffsetMin({2.0f, 2.0f});
+    energyAdd.label->sceneObject().GetComponent<RectTransform>()->SetOffsetMax({-2.0f, -2.0f});
     energyAdd.object->AddComponent<ButtonClickBlendableScale>();
     MButton* energyAddButton = energyAdd.object->AddComponent<MButton>();
     energy.AddComponent<UpdateEnergy>([&](UpdateEnergy& w) {
