@@ -27,6 +27,7 @@ struct ScriptStep {
         ExpectScene,  // expect-scene NAME
         Shot,         // shot FILE: a PNG of the screen
         DumpUi,       // dump-ui FILE: the UI tree as JSON
+        ExpectSize,   // expect-size PATH WIDTH HEIGHT: the object's size on the screen, in pixels
     };
 
     static constexpr double kDefaultWaitForTimeout = 10.0;
@@ -37,7 +38,7 @@ struct ScriptStep {
     std::string word;               // the object path, key name, scene name or file name
     std::string text;               // ExpectText: the text
     bool visible = true;            // Expect: visible (true) or hidden
-    glm::vec2 point{0.0f};          // ClickAt: screen pixels, y down
+    glm::vec2 point{0.0f};          // ClickAt: screen pixels, y down; ExpectSize: width and height
     std::vector<glm::ivec2> cells;  // DragCells: at least two; TapCell: one
 
     bool operator==(const ScriptStep&) const = default;
