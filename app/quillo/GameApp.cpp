@@ -45,6 +45,8 @@
 #include "screens/StarDiscriptionBox.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
+#include "services/LogEvent.h"
+#include "services/LogEventLogin.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -221,8 +223,12 @@ int RunGame(const GameAppOptions& options) {
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
+    InstallAnalytics(context);
     InstallAdvertising(context);
     InstallOffers(context);
+    // The start's bookkeeping and its events, as the loading screen does them.
+    LogEventLogin::Init();
+    LogEvent::Instance().FirstLogin();
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
