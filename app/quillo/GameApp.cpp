@@ -45,6 +45,7 @@
 #include "screens/StarDiscriptionBox.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
+#include "services/AppLifecycle.h"
 #include "services/LogEvent.h"
 #include "services/LogEventLogin.h"
 #include "ui/BlackCutDialog.h"
@@ -244,7 +245,10 @@ int RunGame(const GameAppOptions& options) {
         Log::Error("quillo: no window could be opened (set SDL_VIDEODRIVER=offscreen or use --screenshot)");
         return 1;
     }
-    host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
+    host.onPause = [](bool paused) {
+        DataManager::OnApplicationPause(paused);
+        AppLifecycle::Instance().OnApplicationPause(paused);
+    };
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
