@@ -48,6 +48,7 @@
 #include "services/AppLifecycle.h"
 #include "services/LogEvent.h"
 #include "services/LogEventLogin.h"
+#include "services/NotificationMessageManager.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -227,6 +228,7 @@ int RunGame(const GameAppOptions& options) {
     InstallAnalytics(context);
     InstallAdvertising(context);
     InstallOffers(context);
+    InstallNotifications(context);
     // The start's bookkeeping and its events, as the loading screen does them.
     LogEventLogin::Init();
     LogEvent::Instance().FirstLogin();
@@ -249,6 +251,7 @@ int RunGame(const GameAppOptions& options) {
         DataManager::OnApplicationPause(paused);
         AppLifecycle::Instance().OnApplicationPause(paused);
     };
+    NotificationMessageManager::Instance().raiseWindow = [&host] { host.Raise(); };
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
