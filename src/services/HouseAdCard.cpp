@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "services/AppLifecycle.h"
@@ -27,7 +28,7 @@ void HouseAdCard::ShowCountdown() {
     text->SetText(_rules.countdown ? "Reward in " + std::to_string(left) + " s" : std::string());
 }
 
-void HouseAdCard::Update(float deltaTime) {
+void HouseAdCard::Update(float /*deltaTime*/) {
     if (_finished) return;
     if (onShown) {
         const std::function<void()> shown = std::move(onShown);
@@ -36,7 +37,8 @@ void HouseAdCard::Update(float deltaTime) {
     }
     // The advert stands still while the window is minimised or hidden.
     if (GameContext::HasCurrent() && AppLifecycle::Instance().paused()) return;
-    _elapsed += std::max(0.0f, deltaTime);
+    // Real seconds: an advert runs its length whatever the game's time scale.
+    _elapsed += std::max(0.0f, runtime().time().unscaledDeltaTime);
     if (platform::SceneObject* close = _closeButton.Get();
         close && !close->activeSelf() && _elapsed >= _rules.closeAfter)
         close->SetActive(true);

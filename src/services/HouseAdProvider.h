@@ -45,6 +45,12 @@ public:
     static constexpr const char* kInterstitialCardName = "HouseAdCard";
     static constexpr const char* kTablePath = "Json/Other/cfgHouseAds";
 
+    HouseAdProvider() = default;
+    // A card still showing goes with its provider, unanswered: the manager answers for it.
+    ~HouseAdProvider() override { Cancel(); }
+    HouseAdProvider(const HouseAdProvider&) = delete;
+    HouseAdProvider& operator=(const HouseAdProvider&) = delete;
+
     bool IsInterstitialReady() override;
     bool IsRewardedVideoReady() override;
     void ShowInterstitial(std::string_view placement, Done done) override;
