@@ -287,7 +287,7 @@ void NotificationMessageManager::ReadFile() {
 }
 
 void InstallNotifications(GameContext& context, std::unique_ptr<platform::INotificationService> service) {
-    if (!service) service = platform::CreateDbusNotificationService();
+    if (!service) service = platform::CreateDesktopNotificationService();
     NotificationMessageManager& manager = context.Get<NotificationMessageManager>();
     manager.Start(context, std::move(service));
     NotificationMessageManager* m = &manager;

@@ -194,7 +194,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<INotificationService> CreateDbusNotificationService() {
+std::unique_ptr<INotificationService> CreateDesktopNotificationService() {
     return std::make_unique<DbusNotificationService>();
 }
 

@@ -35,6 +35,6 @@ public:
 // the channel as the hint "x-quillo-channel", a 2 s time-out on every call. Without a session bus (or
 // with no notification server) it logs that once and shows nothing. Actions are taken only from the
 // current owner of org.freedesktop.Notifications, and only for notifications this run showed.
-std::unique_ptr<INotificationService> CreateDbusNotificationService();
+std::unique_ptr<INotificationService> CreateDesktopNotificationService();
 
 }  // namespace quillo::platform
