@@ -67,12 +67,10 @@ void HouseAdCard::Finish(const std::string& result) {
 }
 
 void HouseAdCard::OnDestroy() {
-    // Taken down with its screen before the end: the advert was not watched.
-    if (_finished) return;
+    // Taken down with its screen (or the whole game) before it answered: the advert manager's watchdog
+    // answers for it, so nothing here reaches into a game that may be going away.
     _finished = true;
-    IAdProvider::Done done = std::move(_done);
     _done = nullptr;
-    if (done) done(_rules.whenClosed);
 }
 
 }  // namespace quillo

@@ -1,6 +1,7 @@
 #pragma once
 // The card of a house advert: counts its time while the app is in the foreground, shows the close
-// button when it may be closed, and answers once (closed, run out, or taken down with the scene).
+// button when it may be closed, and answers once when closed or run out (taken down with its screen it
+// does not answer: the advert manager's watchdog does).
 
 #include <functional>
 #include <string>

@@ -344,6 +344,20 @@ TEST_F(HouseAdsTest, TheCountdownStandsStillWhileTheWindowIsMinimised) {
     EXPECT_EQ(answer, "succ");
 }
 
+TEST_F(HouseAdsTest, ACardTakenDownWithItsScreenIsAnsweredByTheWatchdog) {
+    std::vector<std::string> answers;
+    AdManager::Instance().ShowRewardedVideo([&](std::string_view r) { answers.emplace_back(r); },
+                                            AdRewardPlace::AdGetEnergy);
+    Step();
+    runtime().scene().Destroy(&Card(HouseAdProvider::kRewardedCardName));
+    RunFor(HouseAdProvider::kRewardedSeconds + AdManager::kWatchdogGraceSeconds - 1.0);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(musicPaused);
+    RunFor(2.0);
+    EXPECT_EQ(answers, std::vector<std::string>{"fail"});
+    EXPECT_FALSE(musicPaused);
+}
+
 TEST_F(HouseAdsTest, AnInterstitialClosesAfterTwoSecondsAndGoesAtFive) {
     std::vector<std::string> answers;
     AdManager::Instance().ShowInterstitial([&](std::string_view r) { answers.emplace_back(r); },
