@@ -239,8 +239,15 @@ TEST_F(NotificationBusTest, OneNotifyWhenOneFallsDueAndPlayRaisesTheWindowAndCou
     EXPECT_FALSE(n.summary.empty());
     EXPECT_EQ(Pending(7), nullptr);
 
-    // Someone else's notification id, then ours: only ours raises the window.
+    // Another client of the bus, and someone else's notification id: neither raises the window; ours
+    // from the notification server does.
+    bus.InvokeAsStranger(n.id, "play");
     bus.Invoke(n.id + 100, "play");
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        bus.Pump();
+    }
+    EXPECT_EQ(raised, 0);
     bus.Invoke(n.id, "play");
     ASSERT_TRUE(WaitFor([&] { return raised > 0; }));
     EXPECT_EQ(raised, 1);

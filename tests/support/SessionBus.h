@@ -89,6 +89,22 @@ public:
         g_dbus_connection_flush_sync(_connection, nullptr, nullptr);
     }
 
+    // The same signal sent by another client of the bus, which does not own the service's name.
+    void InvokeAsStranger(guint32 id, const char* action) {
+        GDBusConnection* other = g_dbus_connection_new_for_address_sync(
+            _address.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        if (!other) return;
+        g_dbus_connection_emit_signal(other, nullptr, "/org/freedesktop/Notifications",
+                                      "org.freedesktop.Notifications", "ActionInvoked",
+                                      g_variant_new("(us)", id, action), nullptr);
+        g_dbus_connection_flush_sync(other, nullptr, nullptr);
+        g_dbus_connection_close_sync(other, nullptr, nullptr);
+        g_object_unref(other);
+    }
+
     std::vector<Notify> notifies;
     std::vector<guint32> closed;
 
