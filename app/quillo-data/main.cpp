@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "EventsCommand.h"
 #include "datacenter/ValueCodec.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Log.h"
@@ -40,6 +41,9 @@ void PrintUsage(std::ostream& out) {
            "  wipe --yes  delete every stored key (the game then starts as on a fresh install)\n"
            "  set KEY int|float|text VALUE\n"
            "              store one value under KEY (replacing what was there), e.g. to set up a test\n"
+           "  events [--sink S] [--name N] [--since T] [--json]\n"
+           "              the analytics records of DIR/analytics (S: product, attribution, app or\n"
+           "              social; T: yyyyMMddHHmmss local time or a UTC stamp), oldest first\n"
            "\n"
            "Options:\n"
            "  --data-dir DIR  the game's data folder; the store is DIR/"
@@ -208,8 +212,19 @@ int main(int argc, char** argv) {
     bool yes = false;
     std::vector<std::string> words;
     bool optionsEnded = false;
+    std::vector<std::string> eventWords;
+    bool events = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // Everything after "events" but the data folder is that command's.
+        if (events && arg != "--data-dir" && arg.rfind("--data-dir=", 0) != 0) {
+            eventWords.push_back(arg);
+            continue;
+        }
+        if (!events && words.empty() && arg == "events") {
+            events = true;
+            continue;
+        }
         // A negative number is a value, not an option; after "--" everything is a word.
         const bool word = optionsEnded || arg.size() < 2 || arg[0] != '-' ||
                           (arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.';
@@ -253,6 +268,7 @@ int main(int argc, char** argv) {
         std::cerr << "quillo-data: " << message << "\n";
     });
 
+    if (events) return quillo::RunEventsCommand(dataDir, eventWords);
     const std::string command = words.empty() ? "" : words[0];
     const size_t expected = command == "get" ? 2 : command == "set" ? 4 : 1;
     if (command == "dump" || command == "get" || command == "wipe" || command == "set") {

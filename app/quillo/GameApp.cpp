@@ -48,6 +48,10 @@
 #include "screens/StarDiscriptionBox.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
+#include "services/AppLifecycle.h"
+#include "services/LogEvent.h"
+#include "services/LogEventLogin.h"
+#include "services/NotificationMessageManager.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -227,8 +231,13 @@ int RunGame(const GameAppOptions& options) {
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
+    InstallAnalytics(context);
     InstallAdvertising(context);
     InstallOffers(context);
+    InstallNotifications(context);
+    // The start's bookkeeping and its events, as the loading screen does them.
+    LogEventLogin::Init();
+    LogEvent::Instance().FirstLogin();
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
@@ -244,7 +253,11 @@ int RunGame(const GameAppOptions& options) {
         Log::Error("quillo: no window could be opened (set SDL_VIDEODRIVER=offscreen or use --screenshot)");
         return 1;
     }
-    host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
+    host.onPause = [](bool paused) {
+        DataManager::OnApplicationPause(paused);
+        AppLifecycle::Instance().OnApplicationPause(paused);
+    };
+    NotificationMessageManager::Instance().raiseWindow = [&host] { host.Raise(); };
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);

@@ -16,20 +16,11 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"wait", Kind::Wait},
-    {"wait-for", Kind::WaitFor},
-    {"click", Kind::Click},
-    {"click-at", Kind::ClickAt},
-    {"drag-cells", Kind::DragCells},
-    {"tap-cell", Kind::TapCell},
-    {"key", Kind::Key},
-    {"solve", Kind::Solve},
-    {"expect", Kind::Expect},
-    {"expect-text", Kind::ExpectText},
-    {"expect-scene", Kind::ExpectScene},
-    {"shot", Kind::Shot},
-    {"dump-ui", Kind::DumpUi},
-    {"expect-size", Kind::ExpectSize},
+    {"wait", Kind::Wait},        {"wait-for", Kind::WaitFor},       {"click", Kind::Click},
+    {"click-at", Kind::ClickAt}, {"drag-cells", Kind::DragCells},   {"tap-cell", Kind::TapCell},
+    {"key", Kind::Key},          {"window", Kind::Window},          {"solve", Kind::Solve},
+    {"expect", Kind::Expect},    {"expect-text", Kind::ExpectText}, {"expect-scene", Kind::ExpectScene},
+    {"shot", Kind::Shot},        {"dump-ui", Kind::DumpUi},         {"expect-size", Kind::ExpectSize},
 };
 
 struct Token {
@@ -232,6 +223,15 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             step.word = Lower(tokens[1].text);
             if (!IsKeyName(step.word)) {
                 error = "unknown key \"" + tokens[1].text + "\" (space, escape, f12 or a letter)";
+                return std::nullopt;
+            }
+            break;
+        }
+        case Kind::Window: {
+            if (!arity(1, 1, "window minimise|restore")) return std::nullopt;
+            step.word = Lower(tokens[1].text);
+            if (step.word != "minimise" && step.word != "restore") {
+                error = "window takes minimise or restore, not \"" + tokens[1].text + "\"";
                 return std::nullopt;
             }
             break;

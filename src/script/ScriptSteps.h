@@ -21,6 +21,7 @@ struct ScriptStep {
         DragCells,    // drag-cells X,Y X,Y ...: a drag across board cells
         TapCell,      // tap-cell X,Y
         Key,          // key NAME: space, escape, f12 or a letter
+        Window,       // window minimise|restore: the window goes to the background or comes back
         Solve,        // solve: the level's reference solution through the screen
         Expect,       // expect PATH visible|hidden
         ExpectText,   // expect-text PATH TEXT
