@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Autoplay.h"
+#include "GameAudio.h"
 #include "StoreNotices.h"
 #include "datacenter/AppUtil.h"
 #include "datacenter/DataManager.h"
@@ -223,6 +224,7 @@ int RunGame(const GameAppOptions& options) {
     InstallBoardPlay(context);
     InstallAdvertising(context);
     InstallOffers(context);
+    InstallAudio(context);
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
