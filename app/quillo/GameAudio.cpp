@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "audio/AudioMgr.h"
+#include "audio/VibrationController.h"
 #include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "gameplay/motion/TrainMotion.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/haptics/SdlHaptics.h"
 #include "util/GameContext.h"
 
 namespace quillo {
@@ -26,6 +28,8 @@ void InstallAudio(GameContext& context) {
     };
     cars.stop = [&audio](std::string_view alias) { audio.StopSoundLoop(alias); };
     cars.stopAll = [&audio] { audio.StopSoundAll(); };
+
+    VibrationController::Instance().UseHaptics(std::make_unique<platform::SdlHaptics>());
 }
 
 }  // namespace quillo

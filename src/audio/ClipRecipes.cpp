@@ -308,7 +308,7 @@ platform::PcmClip StartLevel() {
 platform::PcmClip Victory() {
     Song song;
     song.bpm = 150.0;
-    song.beatsPerBar = 7;  // six beats of fanfare and one for the last chord to ring out
+    song.beatsPerBar = 6;  // one bar of fanfare; the last chord has rung out by its end
     song.bars = 1;
     song.loop = false;
     Track lead{Lead()};
