@@ -16,6 +16,7 @@ namespace quillo {
 void InstallAudio(GameContext& context) {
     AudioMgr& audio = context.Get<AudioMgr>();
     audio.UseDevice(std::make_unique<platform::SdlAudioDevice>());
+    audio.MakeMusicAhead(true);
     audio.Initialize();
 
     GameServices& services = GameScope::Of(context).Services();

@@ -28,6 +28,8 @@ AudioMgr::AudioMgr(GameContext& context)
 
 AudioMgr::~AudioMgr() {
     *_alive = nullptr;
+    if (_collectStep) _context->Runtime().frameLoop().RemoveStep(_collectStep);
+    _making.clear();  // waits for any worker still making a clip
 }
 
 AudioMgr& AudioMgr::Instance() {
@@ -89,6 +91,45 @@ void AudioMgr::Initialize() {
     EnsureTable();
     for (const auto& [key, entry] : _audioInfos)
         if (entry.info.load) ClipOfFile(entry.info.file);
+    if (_makeAhead) StartMusicAhead();
+}
+
+void AudioMgr::StartMusicAhead() {
+    const std::string& assets = _context->Runtime().resources().assetsDir();
+    for (const auto& [key, entry] : _audioInfos) {
+        const std::string& file = entry.info.file;
+        if (_clips.count(file) || _making.count(file)) continue;
+        const ClipSource source = FindClipSource(assets, file);
+        // Only the long loops are worth a worker; a recipe is a pure function of nothing.
+        if (!source.file.empty() || !source.recipe || !source.recipe->loop) continue;
+        _making.emplace(
+            file, std::make_unique<platform::BackgroundResult<platform::PcmClip>>(source.recipe->render));
+    }
+    if (!_making.empty() && !_collectStep)
+        _collectStep = _context->Runtime().frameLoop().AddStep(
+            platform::FramePhase::Late, "audio clips",
+            [this](const platform::FrameTime&) { CollectMadeClips(); });
+}
+
+void AudioMgr::CollectMadeClips() {
+    for (auto it = _making.begin(); it != _making.end();) {
+        if (!it->second->ready()) {
+            ++it;
+            continue;
+        }
+        _clips[it->first] = _device->AddClip(it->second->Take());
+        it = _making.erase(it);
+    }
+    // The tune starts once made, unless the music is off or paused meanwhile (then it waits on).
+    if (_musicWaiting && _musicOn && !_musicPaused) {
+        const Entry* entry = Find(_sKeyMusic);
+        if (!entry) {
+            _musicWaiting = false;
+        } else if (const auto made = _clips.find(entry->info.file); made != _clips.end()) {
+            _musicWaiting = false;
+            StartMusicClip(made->second);
+        }
+    }
 }
 
 AudioMgr::Entry* AudioMgr::Find(std::string_view key) {
@@ -104,6 +145,13 @@ platform::ClipId AudioMgr::ClipOf(std::string_view key) {
 
 platform::ClipId AudioMgr::ClipOfFile(const std::string& file) {
     if (const auto it = _clips.find(file); it != _clips.end()) return it->second;
+    if (const auto it = _making.find(file); it != _making.end()) {
+        // Needed now: wait for the worker rather than make it twice.
+        const platform::ClipId made = _device->AddClip(it->second->Take());
+        _making.erase(it);
+        _clips.emplace(file, made);
+        return made;
+    }
     const ClipSource source = FindClipSource(_context->Runtime().resources().assetsDir(), file);
     platform::ClipId clip = 0;
     if (!source.file.empty()) {
@@ -134,6 +182,7 @@ void AudioMgr::CancelPending(Player& player) {
 void AudioMgr::PlayMusic(std::string_view key) {
     if (key == _sKeyMusic) return;
     _sKeyMusic = std::string(key);
+    _musicWaiting = false;
     if (!_musicOn) {
         // The tune of the key before must not come back when the music is switched on again.
         _device->Stop(_music.player);
@@ -141,16 +190,28 @@ void AudioMgr::PlayMusic(std::string_view key) {
     }
     Entry* entry = Find(key);
     if (!entry) return;
-    const platform::ClipId clip = ClipOfFile(entry->info.file);
-    if (clip) _device->Play(_music.player, clip, entry->info.volume, true);
+    if (_making.count(entry->info.file)) {
+        // A worker is still making this tune: it starts when it is ready. The tune before stops now.
+        _device->Stop(_music.player);
+        _musicWaiting = true;
+        return;
+    }
+    StartMusicClip(ClipOfFile(entry->info.file));
+}
+
+void AudioMgr::StartMusicClip(platform::ClipId clip) {
+    const Entry* entry = Find(_sKeyMusic);
+    if (clip && entry) _device->Play(_music.player, clip, entry->info.volume, true);
 }
 
 void AudioMgr::StopMusic() {
     _sKeyMusic.clear();
+    _musicWaiting = false;
     if (_device->IsPlaying(_music.player)) _device->Stop(_music.player);
 }
 
 void AudioMgr::PauseMusic() {
+    _musicPaused = true;
     _device->Pause(_music.player);
     _device->SetVolume(_music.player, 0.0f);
 }
@@ -158,6 +219,7 @@ void AudioMgr::PauseMusic() {
 void AudioMgr::ResumeMusic() {
     // With the music switched off it stays paused, whoever asks (an advert that ends, say).
     if (!_musicOn) return;
+    _musicPaused = false;
     _device->Resume(_music.player);
     const Entry* entry = Find(_sKeyMusic);
     _device->SetVolume(_music.player, entry ? entry->info.volume : 1.0f);

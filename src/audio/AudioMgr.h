@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "audio/AudioTable.h"
+#include "platform/BackgroundResult.h"
+#include "platform/FrameLoop.h"
 #include "platform/audio/AudioDevice.h"
 
 namespace quillo {
@@ -38,8 +40,12 @@ public:
     void UseDevice(std::unique_ptr<platform::AudioDevice> device);
     platform::AudioDevice& Device() { return *_device; }
 
-    // Reads the audio table and makes the clip of every entry marked `load`.
+    // Reads the audio table and makes the clip of every entry marked `load`. With MakeMusicAhead, the
+    // synthesised music loops are also started on worker threads, so no screen waits for them.
     void Initialize();
+    // Music is made ahead on workers (the game); without it every clip is made when first needed, on
+    // the spot, which keeps tests and tools deterministic. Set before Initialize.
+    void MakeMusicAhead(bool on) { _makeAhead = on; }
 
     void PlayMusic(std::string_view key);
     void StopMusic();
@@ -69,6 +75,8 @@ public:
     platform::PlayerId LoopPlayer(std::string_view alias) const;
     // The device clip of a key's entry, made now if it was not yet; 0 when the key or its clip is missing.
     platform::ClipId ClipOf(std::string_view key);
+    // Whether the music asked for waits for its clip, which a worker is still making.
+    bool MusicWaiting() const { return _musicWaiting; }
 
 private:
     struct Player {
@@ -82,6 +90,9 @@ private:
     };
 
     void EnsureTable();
+    void StartMusicAhead();
+    void CollectMadeClips();
+    void StartMusicClip(platform::ClipId clip);
     void MakePlayers();
     Entry* Find(std::string_view key);
     platform::ClipId ClipOfFile(const std::string& file);
@@ -95,6 +106,13 @@ private:
     AudioTable _table;
     std::map<std::string, Entry, std::less<>> _audioInfos;
     std::map<std::string, platform::ClipId, std::less<>> _clips;  // by clip path; 0: cannot be made
+    bool _makeAhead = false;
+    // Clips being made on workers, by clip path; collected in a Late step of the frame.
+    std::map<std::string, std::unique_ptr<platform::BackgroundResult<platform::PcmClip>>, std::less<>>
+        _making;
+    platform::FrameLoop::StepId _collectStep = 0;
+    bool _musicWaiting = false;
+    bool _musicPaused = false;  // by PauseMusic, until ResumeMusic
     bool _musicOn = true;
     bool _soundOn = true;
     std::string _sKeyMusic;

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/AudioMgr.h"
@@ -253,6 +255,43 @@ TEST_F(AudioMgrTest, MusicSwitchAndPause) {
         if (c.volume >= 0.0f) {
             EXPECT_EQ(device->players[music].volume, c.volume);
         }
+    }
+}
+
+TEST_F(AudioMgrTest, MusicMadeAheadStartsWhenReady) {
+    struct Case {
+        const char* name;
+        bool pauseWhileMaking;  // an advert pauses the music before the tune is made
+    };
+    for (const Case c : {Case{"starts once made", false}, Case{"a paused tune waits for the resume", true}}) {
+        SCOPED_TRACE(c.name);
+        context.Drop<AudioMgr>();
+        AudioMgr& audio = AudioMgr::Instance();
+        auto owned = std::make_unique<RecordingAudioDevice>();
+        device = owned.get();
+        audio.UseDevice(std::move(owned));
+        audio.MakeMusicAhead(true);
+        audio.Initialize();  // "Driving" is a looping recipe: made on a worker
+
+        audio.PlayMusic("Driving");
+        EXPECT_TRUE(audio.MusicWaiting());
+        EXPECT_EQ(PlaysOn(audio.MusicPlayer()), 0);
+        if (c.pauseWhileMaking) audio.PauseMusic();
+        for (int frame = 0; frame < 600 && device->clips.empty(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            runtime().Step();
+        }
+        ASSERT_EQ(device->clips.size(), 1u) << "the worker's clip was collected";
+        if (c.pauseWhileMaking) {
+            EXPECT_EQ(PlaysOn(audio.MusicPlayer()), 0);
+            audio.ResumeMusic();
+            runtime().Step();
+        }
+        EXPECT_FALSE(audio.MusicWaiting());
+        ASSERT_EQ(PlaysOn(audio.MusicPlayer()), 1);
+        EXPECT_EQ(device->players[audio.MusicPlayer()].clip, audio.ClipOf("Driving"));
+        EXPECT_TRUE(device->Audible(audio.MusicPlayer()));
+        EXPECT_EQ(device->clips.size(), 1u) << "made once";
     }
 }
 
