@@ -19,16 +19,20 @@ void InstallAudio(GameContext& context) {
     audio.MakeMusicAhead(true);
     audio.Initialize();
 
+    // The seams outlive the manager when the context goes: each call looks it up, and finds none then.
+    const auto with = [&context](auto&& use) {
+        if (AudioMgr* found = context.Find<AudioMgr>()) use(*found);
+    };
     GameServices& services = GameScope::Of(context).Services();
-    services.playMusic = [&audio](std::string_view key) { audio.PlayMusic(key); };
-    services.playSound = [&audio](std::string_view key) { audio.PlaySound(key); };
+    services.playMusic = [with](std::string_view key) { with([&](AudioMgr& a) { a.PlayMusic(key); }); };
+    services.playSound = [with](std::string_view key) { with([&](AudioMgr& a) { a.PlaySound(key); }); };
 
     TrainSounds& cars = context.Get<TrainMotion>().Sounds();
-    cars.playLoop = [&audio](std::string_view clip, std::string_view alias) {
-        audio.PlaySoundLoop(clip, alias);
+    cars.playLoop = [with](std::string_view clip, std::string_view alias) {
+        with([&](AudioMgr& a) { a.PlaySoundLoop(clip, alias); });
     };
-    cars.stop = [&audio](std::string_view alias) { audio.StopSoundLoop(alias); };
-    cars.stopAll = [&audio] { audio.StopSoundAll(); };
+    cars.stop = [with](std::string_view alias) { with([&](AudioMgr& a) { a.StopSoundLoop(alias); }); };
+    cars.stopAll = [with] { with([](AudioMgr& a) { a.StopSoundAll(); }); };
 
     VibrationController::Instance().UseHaptics(std::make_unique<platform::SdlHaptics>());
 }

@@ -317,10 +317,10 @@ platform::PcmClip Victory() {
     lead.patterns = {{0.0, 0.5, "G4 C5 E5 G5 . E5 C6 - - - - -"}};
     Track chords{Pluck()};
     chords.gain = 0.3;
-    chords.patterns = {{0.0, 1.0, "C4+E4+G4 . G3+B3+D4 C4+E4+G4+C5 - -"}};
+    chords.patterns = {{0.0, 1.0, "C4+E4+G4 - G3+B3+D4 C4+E4+G4+C5 - -"}};
     Track bass{Bass()};
     bass.gain = 0.6;
-    bass.patterns = {{0.0, 1.0, "C3 . G2 C3 - -"}};
+    bass.patterns = {{0.0, 1.0, "C3 E3 G2 C3 - -"}};
     Track sparkle{Chime()};
     sparkle.gain = 0.3;
     sparkle.pan = 0.3;

@@ -43,7 +43,7 @@ TEST(ClipRecipesTest, EveryClipRendersAsBefore) {
         {"Audio/Music/bgm1", {16540979554261571707ull, 920348}},
         {"Audio/Music/Gamebgm", {9064262840743519594ull, 814154}},
         {"Audio/Sound/StartLV", {17485144026772964947ull, 50715}},
-        {"Audio/Sound/Victory", {6907579450942360648ull, 105840}},
+        {"Audio/Sound/Victory", {16475669884184692909ull, 105840}},
         {"Audio/Sound/RailPaved", {12916561100681407650ull, 9702}},
         {"Audio/Sound/Shovel", {6148571131621602639ull, 15876}},
         {"Audio/Sound/RailSwitch", {3265511450198147758ull, 13230}},
