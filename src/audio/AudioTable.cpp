@@ -39,6 +39,16 @@ bool ReadField(const nlohmann::json& entry, const char* name, T& out, std::strin
     return true;
 }
 
+// "cfgAudio KEY: WHAT; entry refused"
+std::string Refusal(std::string_view key, std::string_view what) {
+    std::string text = "cfgAudio ";
+    text += key;
+    text += ": ";
+    text += what;
+    text += "; entry refused";
+    return text;
+}
+
 void Merge(AudioTable& into, AudioTable from) {
     for (auto& [key, info] : from.entries)
         into.entries[key] = std::move(info);
@@ -82,7 +92,7 @@ AudioTable ParseAudioTable(std::string_view text) {
     }
     for (const auto& [key, entry] : parsed.value->items()) {
         if (!entry.is_object()) {
-            table.problems.push_back("cfgAudio " + key + ": the entry is not an object; entry refused");
+            table.problems.push_back(Refusal(key, "the entry is not an object"));
             continue;
         }
         AudioInfo info;
@@ -90,7 +100,7 @@ AudioTable ParseAudioTable(std::string_view text) {
         if (!ReadField(entry, "file", info.file, error) || !ReadField(entry, "volume", info.volume, error) ||
             !ReadField(entry, "interval", info.interval, error) ||
             !ReadField(entry, "load", info.load, error)) {
-            table.problems.push_back("cfgAudio " + key + ": " + error + "; entry refused");
+            table.problems.push_back(Refusal(key, error));
             continue;
         }
         bool refused = false;

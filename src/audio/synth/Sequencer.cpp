@@ -92,8 +92,10 @@ SampleBuffer RenderSong(const Song& song) {
         for (const Pattern& pattern : track.patterns) {
             for (const Step& step : ParseSteps(pattern, track.percussion)) {
                 const double at =
-                    Swung(pattern.startBeat + step.index * pattern.stepBeats, song.swing) * beat;
-                const double held = step.steps * pattern.stepBeats * beat * track.legato;
+                    Swung(pattern.startBeat + static_cast<double>(step.index) * pattern.stepBeats,
+                          song.swing) *
+                    beat;
+                const double held = static_cast<double>(step.steps) * pattern.stepBeats * beat * track.legato;
                 ++seed;
                 if (track.percussion) {
                     NoiseHit hit = track.hit;

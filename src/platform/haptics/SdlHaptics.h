@@ -7,7 +7,8 @@
 
 #include "platform/haptics/Haptics.h"
 
-struct _SDL_GameController;
+// SDL's controller type, by the name SDL_gamecontroller.h gives it.
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier)
 
 namespace quillo::platform {
 
