@@ -47,6 +47,8 @@ void AudioMgr::UseDevice(std::unique_ptr<platform::AudioDevice> device) {
     MakePlayers();
     // What played before is not carried over: the music starts again when it is next asked for.
     _sKeyMusic.clear();
+    _musicWaiting = false;
+    _musicPaused = false;
 }
 
 void AudioMgr::MakePlayers() {
