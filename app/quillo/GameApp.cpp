@@ -10,6 +10,7 @@
 #include "Autoplay.h"
 #include "GameAudio.h"
 #include "StoreNotices.h"
+#include "WebBridge.h"
 #include "datacenter/AppUtil.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
@@ -244,6 +245,7 @@ int RunGame(const GameAppOptions& options) {
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
+    InstallWebBridge(runtime, scope);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
 
     // The game screen with the level's board.

@@ -104,8 +104,9 @@ void AudioMgr::StartMusicAhead() {
         const ClipSource source = FindClipSource(assets, file);
         // Only the long loops are worth a worker; a recipe is a pure function of nothing.
         if (!source.file.empty() || !source.recipe || !source.recipe->loop) continue;
-        _making.emplace(
-            file, std::make_unique<platform::BackgroundResult<platform::PcmClip>>(source.recipe->render));
+        auto work = platform::BackgroundResult<platform::PcmClip>::Start(source.recipe->render);
+        if (!work) break;  // no workers here: the tunes are made when first asked for
+        _making.emplace(file, std::move(work));
     }
     if (!_making.empty() && !_collectStep)
         _collectStep = _context->Runtime().frameLoop().AddStep(

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
+#include <system_error>
 #include <utility>
 
 namespace quillo::platform {
@@ -14,14 +16,35 @@ namespace quillo::platform {
 template <class T>
 class BackgroundResult {
 public:
+    // The browser build has no threads: there the work is done where it is needed.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kAvailable = false;
+#else
+    static constexpr bool kAvailable = true;
+#endif
+
+    // Starts work on a thread of its own; null when no thread can be had (then do it on the spot).
+    static std::unique_ptr<BackgroundResult> Start(std::function<T()> work) {
+        if (!kAvailable) return nullptr;
+        try {
+            return std::unique_ptr<BackgroundResult>(new BackgroundResult(std::move(work)));
+        } catch (const std::system_error&) {
+            return nullptr;
+        }
+    }
+
+    bool ready() const {
+        return _future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    // The result, waiting for it if need be. Once only.
+    T Take() {
+        return _future.get();
+    }
+
+private:
     explicit BackgroundResult(std::function<T()> work)
         : _future(std::async(std::launch::async, std::move(work))) {}
 
-    bool ready() const { return _future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
-    // The result, waiting for it if need be. Once only.
-    T Take() { return _future.get(); }
-
-private:
     std::future<T> _future;
 };
 
