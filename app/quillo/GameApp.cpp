@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Autoplay.h"
+#include "EditorApp.h"
 #include "GameAudio.h"
 #include "StoreNotices.h"
 #include "WebBridge.h"
@@ -28,6 +29,7 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "gm/GMPanel.h"
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
@@ -159,6 +161,9 @@ int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) 
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
+#ifndef __EMSCRIPTEN__
+    if (options.editor) return RunEditor(options);
+#endif
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
     const bool scripted = !options.script.empty();
@@ -256,6 +261,16 @@ int RunGame(const GameAppOptions& options) {
         // The level does not start; the player's data is untouched.
         Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
         return 1;
+    }
+
+    // The testers' GM panel exists only when asked for.
+    std::unique_ptr<GMPanel> gm;
+    if (options.gm) {
+        gm = std::make_unique<GMPanel>(scene,
+                                       static_cast<std::int32_t>(ConfigManager::cfgLevelFixed().size()));
+        host.onChord = [&](const platform::KeyChord& chord) {
+            return gm->OnKey(chord.name, ui.focusedInput());
+        };
     }
 
     host.onKey = [&](HostKey key) {
