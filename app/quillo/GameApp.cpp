@@ -9,6 +9,7 @@
 
 #include "Autoplay.h"
 #include "EditorApp.h"
+#include "GameAudio.h"
 #include "StoreNotices.h"
 #include "WebBridge.h"
 #include "datacenter/AppUtil.h"
@@ -234,6 +235,7 @@ int RunGame(const GameAppOptions& options) {
     InstallAnalytics(context);
     InstallAdvertising(context);
     InstallOffers(context);
+    InstallAudio(context);
     InstallNotifications(context);
     // The start's bookkeeping and its events, as the loading screen does them.
     LogEventLogin::Init();
