@@ -22,6 +22,11 @@ bool IsDirectory(const std::string& path) {
     return stdfs::is_directory(path, ec);
 }
 
+bool IsLink(const std::string& path) {
+    std::error_code ec;
+    return stdfs::is_symlink(path, ec);
+}
+
 std::optional<std::string> ReadText(const std::string& path) {
     std::error_code ec;
     if (!stdfs::is_regular_file(path, ec)) return std::nullopt;

@@ -13,6 +13,8 @@ namespace quillo::platform::fs {
 
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Whether path itself is a symbolic link (not followed).
+bool IsLink(const std::string& path);
 std::optional<std::string> ReadText(const std::string& path);
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
 // Creates the folders up to the file, then writes it whole. False (with a logged reason) on failure.
