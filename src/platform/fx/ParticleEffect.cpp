@@ -8,14 +8,25 @@
 
 namespace quillo::platform {
 
+// An effect takes part in the frame's update pass only while it plays: boards carry many that are idle.
+ParticleEffect::ParticleEffect() {
+    SkipFrameUpdates();
+}
+
+ParticleEffect::ParticleEffect(float duration, bool loop) : _duration(duration), _loop(loop) {
+    SkipFrameUpdates();
+}
+
 void ParticleEffect::Play() {
     _playing = true;
+    ResumeFrameUpdates();
     _time = 0.0f;
     ++_playCount;
 }
 
 void ParticleEffect::Stop() {
     _playing = false;
+    SkipFrameUpdates();
 }
 
 void ParticleEffect::SetDuration(float seconds) {
@@ -28,7 +39,11 @@ void ParticleEffect::SetDuration(float seconds) {
 }
 
 void ParticleEffect::Update(float deltaTime) {
-    if (!_playing || !(deltaTime > 0.0f)) return;
+    if (!_playing) {
+        SkipFrameUpdates();
+        return;
+    }
+    if (!(deltaTime > 0.0f)) return;
     _time += deltaTime;
     if (_time < _duration) return;
     if (_loop && _duration > 0.0f)
@@ -36,6 +51,7 @@ void ParticleEffect::Update(float deltaTime) {
     else {
         _time = _duration;
         _playing = false;
+        SkipFrameUpdates();
     }
 }
 

@@ -35,8 +35,8 @@ struct ParticleLook {
 
 class ParticleEffect final : public Component {
 public:
-    ParticleEffect() = default;
-    explicit ParticleEffect(float duration, bool loop = false) : _duration(duration), _loop(loop) {}
+    ParticleEffect();
+    explicit ParticleEffect(float duration, bool loop = false);
 
     void Play();
     void Stop();

@@ -101,12 +101,16 @@ void Register(platform::Runtime& runtime, std::string_view path, const MeshPtr& 
 }  // namespace
 
 void RegisterSceneModels(platform::Runtime& runtime) {
-    Register(runtime, model::kMapTile, Share(MapTileMesh()), material::kMapTileDefault, kBoardGround);
-    Register(runtime, model::kSceneTile, Share(SceneTileMesh()), material::kSceneTileDefault, kSceneryGround);
-    Register(runtime, model::kObstacle, Share(ObstacleMesh()), material::kWhite);
-    Register(runtime, model::kTree1, Share(Tree1Mesh()), material::kWhite);
-    Register(runtime, model::kTree2, Share(Tree2Mesh()), material::kWhite);
-    Register(runtime, model::kStone1, Share(Stone1Mesh()), material::kWhite);
+    // Plain geometry, made once for the process and shared by every runtime.
+    static const MeshPtr mapTile = Share(MapTileMesh()), sceneTile = Share(SceneTileMesh()),
+                         obstacle = Share(ObstacleMesh()), tree1 = Share(Tree1Mesh()),
+                         tree2 = Share(Tree2Mesh()), stone1 = Share(Stone1Mesh());
+    Register(runtime, model::kMapTile, mapTile, material::kMapTileDefault, kBoardGround);
+    Register(runtime, model::kSceneTile, sceneTile, material::kSceneTileDefault, kSceneryGround);
+    Register(runtime, model::kObstacle, obstacle, material::kWhite);
+    Register(runtime, model::kTree1, tree1, material::kWhite);
+    Register(runtime, model::kTree2, tree2, material::kWhite);
+    Register(runtime, model::kStone1, stone1, material::kWhite);
 }
 
 }  // namespace quillo::models

@@ -201,16 +201,16 @@ SceneObject* BuildEngine(Scene& scene, SceneObject* parent, const MeshPtr& shell
 }  // namespace
 
 void RegisterTrainModels(platform::Runtime& runtime, const ModelBehaviours& behaviours) {
-    MeshPtr carShell = Share(CarShellMesh()), carDetails = Share(CarDetailsMesh()),
-            arrow = Share(ArrowMesh());
+    // Plain geometry, made once for the process and shared by every runtime.
+    static const MeshPtr carShell = Share(CarShellMesh()), carDetails = Share(CarDetailsMesh()),
+                         arrow = Share(ArrowMesh());
     runtime.resources().RegisterTemplate(std::string(model::kTrainBox),
-                                         [carShell, carDetails, arrow](Scene& scene, SceneObject* parent) {
+                                         [](Scene& scene, SceneObject* parent) {
                                              return BuildCar(scene, parent, carShell, carDetails, arrow);
                                          });
-    MeshPtr engineShell = Share(EngineShellMesh()), engineDetails = Share(EngineDetailsMesh());
+    static const MeshPtr engineShell = Share(EngineShellMesh()), engineDetails = Share(EngineDetailsMesh());
     runtime.resources().RegisterTemplate(
-        std::string(model::kRailwayEngine),
-        [engineShell, engineDetails, behaviours](Scene& scene, SceneObject* parent) {
+        std::string(model::kRailwayEngine), [behaviours](Scene& scene, SceneObject* parent) {
             return BuildEngine(scene, parent, engineShell, engineDetails, behaviours);
         });
 }
