@@ -21,6 +21,7 @@ void ParticleEffect::Play() {
     _playing = true;
     ResumeFrameUpdates();
     _time = 0.0f;
+    _elapsed = 0.0f;
     ++_playCount;
 }
 
@@ -45,6 +46,13 @@ void ParticleEffect::Update(float deltaTime) {
     }
     if (!(deltaTime > 0.0f)) return;
     _time += deltaTime;
+    _elapsed += deltaTime;
+    if (_loop && _rounds > 0 && _elapsed >= static_cast<float>(_rounds + 1) * _duration) {
+        // The last round's puffs have played out.
+        _playing = false;
+        SkipFrameUpdates();
+        return;
+    }
     if (_time < _duration) return;
     if (_loop && _duration > 0.0f)
         _time = std::fmod(_time, _duration);
