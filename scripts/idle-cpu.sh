@@ -2,13 +2,13 @@
 # Measures the CPU the game uses while nothing moves: starts it on a level in a virtual X display of its
 # own, lets it settle, then reads its CPU time over a quiet stretch. Prints the share of one core. Only
 # the display and the game this script started are watched and stopped, by their process ids.
-#   scripts/idle-cpu.sh [LEVEL] [SECONDS] [WxH]   (needs Xvfb; uses build/release)
+#   scripts/idle-cpu.sh [LEVEL] [SECONDS] [WxH]   (needs Xvfb; uses build/release, or $QUILLO_GAME)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 level=${1:-8}
 seconds=${2:-10}
 size=${3:-540x960}
-game=build/release/app/quillo/quillo
+game=${QUILLO_GAME:-build/release/app/quillo/quillo}  # another build to compare with
 [ -x "$game" ] || { echo "build the release preset first" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 2; }
 data=$(mktemp -d)

@@ -185,11 +185,11 @@ private:
     // The list of X in the dispatcher that last raised X, found without a lookup. Dispatchers are told
     // apart by a serial number, which no later dispatcher shares even at the same address.
     struct ListCache {
-        std::uint64_t serial = 0;
-        HandlerList* list = nullptr;
+        std::uint64_t serial;  // 0: none yet (serials start at 1)
+        HandlerList* list;
     };
     template <class X>
-    static inline ListCache s_listOf;
+    static inline ListCache s_listOf{0, nullptr};
     template <class X>
     HandlerList* FindAndCache() {
         HandlerList* list = ListOf(TypeIndex<X>());
