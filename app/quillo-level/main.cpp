@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EditCommand.h"
 #include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "ReplayCommand.h"
@@ -22,7 +23,8 @@ quillo::tools::ToolHelp Help() {
     quillo::tools::ToolHelp help;
     help.tool = kTool;
     help.synopsis = {"check [ASSETS_DIR] [--solve]"};
-    help.summary = "The level designer's tool: checks, replays, solves, generates and grades levels.";
+    help.summary =
+        "The level designer's tool: checks, replays, solves, generates, grades, edits and imports levels.";
     help.commands = {
         {"check [ASSETS_DIR] [--solve]",
          "Loads every configuration table and constant file under ASSETS_DIR/Json, every level map\n"
@@ -46,10 +48,10 @@ quillo::tools::ToolHelp Help() {
     };
     // Each command brings its own lines.
     for (const auto* synopsis : {&quillo::tools::kReplayHelpSynopsis, &quillo::tools::kSolveHelpSynopsis,
-                                 &quillo::tools::kGenerateHelpSynopsis})
+                                 &quillo::tools::kGenerateHelpSynopsis, &quillo::tools::kEditHelpSynopsis})
         help.synopsis.insert(help.synopsis.end(), synopsis->begin(), synopsis->end());
     for (const auto* entries : {&quillo::tools::kReplayHelpEntries, &quillo::tools::kSolveHelpEntries,
-                                &quillo::tools::kGenerateHelpEntries})
+                                &quillo::tools::kGenerateHelpEntries, &quillo::tools::kEditHelpEntries})
         help.commands.insert(help.commands.end(), entries->begin(), entries->end());
     help.exitStatus = "as each command says; 2 for a usage error (an unknown command or argument).";
     return help;
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
     if (args[0] == "solve") return quillo::tools::SolveCommand(args);
     if (args[0] == "generate") return quillo::tools::GenerateCommand(args);
     if (args[0] == "grade") return quillo::tools::GradeCommand(args);
+    if (args[0] == "edit") return quillo::tools::EditCommand(args);
+    if (args[0] == "import") return quillo::tools::ImportCommand(args);
     std::vector<std::string_view> rest(args.begin() + 1, args.end());
     const bool solve = std::erase(rest, std::string_view("--solve")) > 0;
     if (args[0] != "check")

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "Autoplay.h"
+#include "EditorApp.h"
 #include "StoreNotices.h"
+#include "WebBridge.h"
 #include "datacenter/AppUtil.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
@@ -26,6 +28,7 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "gm/GMPanel.h"
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
@@ -158,7 +161,12 @@ int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) 
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
-    // What stops the game before it starts gets one line that says what to do about it.
+#ifndef __EMSCRIPTEN__
+    if (options.editor) return RunEditor(options);
+#endif
+#ifndef __EMSCRIPTEN__
+    // What stops the game before it starts gets one line that says what to do about it (the browser
+    // build has neither a display variable nor a folder of assets).
     const bool offscreenWanted = !options.screenshot.empty() || !options.script.empty();
     if (!offscreenWanted && !HasDisplay()) {
         std::fputs("quillo: no display: set DISPLAY, or use --screenshot\n", stderr);
@@ -170,6 +178,7 @@ int RunGame(const GameAppOptions& options) {
                      std::getenv("QUILLO_ASSETS") ? " (QUILLO_ASSETS names it)" : "");
         return 1;
     }
+#endif
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
     const bool scripted = !options.script.empty();
@@ -255,6 +264,7 @@ int RunGame(const GameAppOptions& options) {
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
+    InstallWebBridge(runtime, scope);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
 
     // The game screen with the level's board.
@@ -270,6 +280,16 @@ int RunGame(const GameAppOptions& options) {
         // The level does not start; the player's data is untouched.
         Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
         return 1;
+    }
+
+    // The testers' GM panel exists only when asked for.
+    std::unique_ptr<GMPanel> gm;
+    if (options.gm) {
+        gm = std::make_unique<GMPanel>(scene,
+                                       static_cast<std::int32_t>(ConfigManager::cfgLevelFixed().size()));
+        host.onChord = [&](const platform::KeyChord& chord) {
+            return gm->OnKey(chord.name, ui.focusedInput());
+        };
     }
 
     host.onKey = [&](HostKey key) {

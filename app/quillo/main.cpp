@@ -7,6 +7,8 @@
 #include <string>
 
 #include "GameApp.h"
+#include "editor/EditorKeys.h"
+#include "platform/PersistentStorage.h"
 #include "script/ClockText.h"
 #include "util/ToolHelp.h"
 
@@ -45,6 +47,12 @@ quillo::tools::ToolHelp Help() {
          "on with the frames"},
         {"--seed N", "seed every random draw with N"},
         {"--ads SPEC", "how the stand-in adverts answer: rewarded=succ|fail|none,interstitial=show|none"},
+        {"--editor [SHAPE|FILE]",
+         "open the level editor on a shipped level's shape (Chapter1/Level01), an editor save or a map\n"
+         "file; without one, a new board"},
+        {"--gm",
+         "for testers: show the GM panel, a \"GM\" tag; F10 opens the GM dialog (props and levels),\n"
+         "PageUp/PageDown move the level, - and = take and give one energy"},
         {"-h, --help", "this text"},
     };
     help.exitStatus = "0 done, 1 the game failed (no display included), 2 bad usage, 3 a script step failed.";
@@ -75,6 +83,8 @@ bool ParseSeed(const char* text, uint32_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // In the browser the data folder is loaded from IndexedDB before anything reads it.
+    quillo::platform::storage::PrepareDataHome();
     quillo::GameAppOptions options;
     uint32_t seed = 0;
     using quillo::tools::UsageError;
@@ -82,7 +92,17 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(quillo::tools::FormatHelp(Help()).c_str(), stdout);
+            std::fputs(quillo::editor::kEditorKeysHelp, stdout);
             return 0;
+        }
+        if (arg == "--editor") {
+            // The editor's level is optional: a following option is not it.
+            options.editor = i + 1 < argc && argv[i + 1][0] != '-' ? std::string(argv[++i]) : std::string();
+            continue;
+        }
+        if (arg == "--gm") {
+            options.gm = true;
+            continue;
         }
         if (arg == "--autoplay") {
             options.autoplay = true;
@@ -143,5 +163,7 @@ int main(int argc, char** argv) {
     if (options.clockUnixMillis && modes == 0) {
         return UsageError(kTool, "--clock needs --script, --autoplay or --screenshot (a fixed-step run)");
     }
+    if (options.editor && (!options.script.empty() || options.autoplay))
+        return UsageError(kTool, "--editor goes with neither --script nor --autoplay");
     return quillo::RunGame(options);
 }
