@@ -37,6 +37,7 @@
 #include "platform/DataFolderLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/app/AppHost.h"
 #include "platform/render/Camera.h"
@@ -168,6 +169,21 @@ int RunGame(const GameAppOptions& options) {
 #ifndef __EMSCRIPTEN__
     if (options.editor) return RunEditor(options);
 #endif
+#ifndef __EMSCRIPTEN__
+    // What stops the game before it starts gets one line that says what to do about it (the browser
+    // build has neither a display variable nor a folder of assets).
+    const bool offscreenWanted = !options.screenshot.empty() || !options.script.empty();
+    if (!offscreenWanted && !HasDisplay()) {
+        std::fputs("quillo: no display: set DISPLAY, or use --screenshot\n", stderr);
+        return 1;
+    }
+    if (const std::string assets = platform::Resources::DefaultAssetsDir();
+        !platform::fs::IsDirectory(assets)) {
+        std::fprintf(stderr, "quillo: the assets folder %s is missing%s\n", assets.c_str(),
+                     std::getenv("QUILLO_ASSETS") ? " (QUILLO_ASSETS names it)" : "");
+        return 1;
+    }
+#endif
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
     const bool scripted = !options.script.empty();
@@ -269,6 +285,11 @@ int RunGame(const GameAppOptions& options) {
     // The game screen with the level's board.
     InstallGameScreens(context);
     GameManager& game = scope.Game();
+    if (const int levels = LevelManager::FixedLevelCount(); options.level > levels) {
+        std::fprintf(stderr, "quillo: there is no level %d: there are levels 1\u2013%d\n", options.level,
+                     levels);
+        return 2;
+    }
     const LevelChoice choice{options.level, true};
     if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {
         // The level does not start; the player's data is untouched.
@@ -300,9 +321,12 @@ int RunGame(const GameAppOptions& options) {
                 break;
             case HostKey::F12:
                 // Below the data folder the player chose, no folder on the way may be a link.
+                // Several presses within one second each keep their own picture.
                 host.SaveScreenshot(
                     runtime.resources().dataDir(),
-                    runtime.resources().appVersion() + "/screenshots/quillo-" + TimeStampText() + ".png");
+                    platform::fs::FreeName(
+                        runtime.resources().dataDir(),
+                        runtime.resources().appVersion() + "/screenshots/quillo-" + TimeStampText(), ".png"));
                 break;
             default:
                 break;
