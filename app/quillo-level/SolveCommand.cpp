@@ -224,7 +224,7 @@ std::optional<SolveArgs> Parse(const std::vector<std::string_view>& args) {
 
 int SolveCommand(const std::vector<std::string_view>& args) {
     const std::optional<SolveArgs> parsed = Parse(args);
-    if (!parsed) return 1;
+    if (!parsed) return kUsageExit;
     const SolveArgs& a = *parsed;
 
     struct Job {

@@ -9,6 +9,7 @@
 
 #include "Autoplay.h"
 #include "EditorApp.h"
+#include "GameAudio.h"
 #include "StoreNotices.h"
 #include "WebBridge.h"
 #include "datacenter/AppUtil.h"
@@ -37,6 +38,7 @@
 #include "platform/DataFolderLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/app/AppHost.h"
 #include "platform/render/Camera.h"
@@ -50,6 +52,10 @@
 #include "screens/chapters/MainScreenPanels.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
+#include "services/AppLifecycle.h"
+#include "services/LogEvent.h"
+#include "services/LogEventLogin.h"
+#include "services/NotificationMessageManager.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -166,6 +172,21 @@ int RunGame(const GameAppOptions& options) {
 #ifndef __EMSCRIPTEN__
     if (options.editor) return RunEditor(options);
 #endif
+#ifndef __EMSCRIPTEN__
+    // What stops the game before it starts gets one line that says what to do about it (the browser
+    // build has neither a display variable nor a folder of assets).
+    const bool offscreenWanted = !options.screenshot.empty() || !options.script.empty();
+    if (!offscreenWanted && !HasDisplay()) {
+        std::fputs("quillo: no display: set DISPLAY, or use --screenshot\n", stderr);
+        return 1;
+    }
+    if (const std::string assets = platform::Resources::DefaultAssetsDir();
+        !platform::fs::IsDirectory(assets)) {
+        std::fprintf(stderr, "quillo: the assets folder %s is missing%s\n", assets.c_str(),
+                     std::getenv("QUILLO_ASSETS") ? " (QUILLO_ASSETS names it)" : "");
+        return 1;
+    }
+#endif
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
     const bool scripted = !options.script.empty();
@@ -237,8 +258,14 @@ int RunGame(const GameAppOptions& options) {
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
+    InstallAnalytics(context);
     InstallAdvertising(context);
     InstallOffers(context);
+    InstallAudio(context);
+    InstallNotifications(context);
+    // The start's bookkeeping and its events, as the loading screen does them.
+    LogEventLogin::Init();
+    LogEvent::Instance().FirstLogin();
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
@@ -254,7 +281,11 @@ int RunGame(const GameAppOptions& options) {
         Log::Error("quillo: no window could be opened (set SDL_VIDEODRIVER=offscreen or use --screenshot)");
         return 1;
     }
-    host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
+    host.onPause = [](bool paused) {
+        DataManager::OnApplicationPause(paused);
+        AppLifecycle::Instance().OnApplicationPause(paused);
+    };
+    NotificationMessageManager::Instance().raiseWindow = [&host] { host.Raise(); };
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
@@ -268,6 +299,11 @@ int RunGame(const GameAppOptions& options) {
     Helper::Init();
     Helper::SetQuitHandler([&host] { host.RequestQuit(); });
     GameManager& game = scope.Game();
+    if (const int levels = LevelManager::FixedLevelCount(); options.level > levels) {
+        std::fprintf(stderr, "quillo: there is no level %d: there are levels 1\u2013%d\n", options.level,
+                     levels);
+        return 2;
+    }
     const LevelChoice choice{options.level, true};
     if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {
         // The level does not start; the player's data is untouched.
@@ -299,9 +335,12 @@ int RunGame(const GameAppOptions& options) {
                 break;
             case HostKey::F12:
                 // Below the data folder the player chose, no folder on the way may be a link.
+                // Several presses within one second each keep their own picture.
                 host.SaveScreenshot(
                     runtime.resources().dataDir(),
-                    runtime.resources().appVersion() + "/screenshots/quillo-" + TimeStampText() + ".png");
+                    platform::fs::FreeName(
+                        runtime.resources().dataDir(),
+                        runtime.resources().appVersion() + "/screenshots/quillo-" + TimeStampText(), ".png"));
                 break;
             default:
                 break;

@@ -129,6 +129,12 @@ bool ScriptPlayer::RunStep(const ScriptStep& step) {
             return Gesture(step.cells);
         case Kind::Key:
             return Key(step.word);
+        case Kind::Window:
+            if (step.word == "minimise")
+                _host.Minimize();
+            else
+                _host.Raise();
+            return Frames(1);
         case Kind::Solve:
             return Solve();
         case Kind::Expect:

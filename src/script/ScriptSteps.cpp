@@ -24,6 +24,7 @@ constexpr Keyword kKeywords[] = {
     {"drag", Kind::Drag},
     {"tap-cell", Kind::TapCell},
     {"key", Kind::Key},
+    {"window", Kind::Window},
     {"solve", Kind::Solve},
     {"expect", Kind::Expect},
     {"expect-text", Kind::ExpectText},
@@ -245,6 +246,15 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             step.word = Lower(tokens[1].text);
             if (!IsKeyName(step.word)) {
                 error = "unknown key \"" + tokens[1].text + "\" (space, escape, f12 or a letter)";
+                return std::nullopt;
+            }
+            break;
+        }
+        case Kind::Window: {
+            if (!arity(1, 1, "window minimise|restore")) return std::nullopt;
+            step.word = Lower(tokens[1].text);
+            if (step.word != "minimise" && step.word != "restore") {
+                error = "window takes minimise or restore, not \"" + tokens[1].text + "\"";
                 return std::nullopt;
             }
             break;

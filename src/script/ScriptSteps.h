@@ -22,6 +22,7 @@ struct ScriptStep {
         Drag,         // drag PATH DX DY: a slow drag from the centre of a UI object, by DX, DY pixels
         TapCell,      // tap-cell X,Y
         Key,          // key NAME: space, escape, f12 or a letter
+        Window,       // window minimise|restore: the window goes to the background or comes back
         Solve,        // solve: the level's reference solution through the screen
         Expect,       // expect PATH visible|hidden
         ExpectText,   // expect-text PATH TEXT

@@ -307,8 +307,9 @@ void GameManager::Win() {
     } else {
         _level->SetStarNumber(_level->CalculateStarNumber());
     }
-    _resetTime = 0;
+    // The victory reports the restarts it took; the count starts again for the next level.
     CallHook(services.logLevelVictory);
+    _resetTime = 0;
     CallHook(services.hideBanner);
     DispatchEvent<GameWinEvent>();
 }

@@ -187,6 +187,10 @@ struct GameServices {
     // --- audio ---
     std::function<void(std::string_view clip)> playMusic;  // AudioMgr.PlayMusic
     std::function<void(std::string_view clip)> playSound;  // AudioMgr one-shot sound
+    // While an advert shows the music pauses (and a rewarded video stops the sounds).
+    std::function<void()> pauseMusic;     // AudioMgr.PauseMusic
+    std::function<void()> resumeMusic;    // AudioMgr.ResumeMusic
+    std::function<void()> stopAllSounds;  // AudioMgr.StopAllSound
     // The settings' switches, as they are toggled: AudioMgr.SetMusicOn / SetSoundOn,
     // VibrationController.SetShockOn.
     std::function<void(bool on)> setMusicOn;

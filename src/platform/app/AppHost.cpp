@@ -400,4 +400,23 @@ bool AppHost::SaveScreenshotWith(const std::function<bool()>& save, const std::s
     return ok;
 }
 
+void AppHost::Raise() {
+    if (_target && _target->window()) {
+        SDL_RestoreWindow(_target->window());
+        SDL_RaiseWindow(_target->window());
+    }
+    if (_paused) {
+        _paused = false;
+        if (onPause) onPause(false);
+    }
+}
+
+void AppHost::Minimize() {
+    if (_target && _target->window()) SDL_MinimizeWindow(_target->window());
+    if (!_paused) {
+        _paused = true;
+        if (onPause) onPause(true);
+    }
+}
+
 }  // namespace quillo::platform

@@ -66,6 +66,11 @@ public:
     // Frames until Frame() returns false or RequestQuit is called; sleeps between frames.
     void Run();
     void RequestQuit() { _quit = true; }
+    // Brings the window back from the taskbar and to the front (a notification's "Play"), and minimises
+    // it. The app's pause notification follows at once, also where the video driver sends no window
+    // events (offscreen, dummy).
+    void Raise();
+    void Minimize();
     bool quitRequested() const { return _quit; }
 
     // Draws the current picture whether or not it changed.
