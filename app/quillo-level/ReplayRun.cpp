@@ -68,6 +68,8 @@ std::string Describe(const PlayerAction& action) {
             return "tap on " + CellText(action.cells.front());
         case PlayerAction::Kind::Start:
             return "start";
+        case PlayerAction::Kind::Undo:
+            return "undo";
     }
     return "action";
 }

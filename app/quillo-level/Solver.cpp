@@ -625,6 +625,9 @@ std::string SolutionScript(const SolveProblem& problem, const SolveLayout& layou
             case PlayerAction::Kind::Start:
                 a["start"] = true;
                 break;
+            case PlayerAction::Kind::Undo:
+                a["undo"] = true;
+                break;
         }
         out["actions"].push_back(std::move(a));
     }

@@ -262,6 +262,13 @@ int RunGame(const GameAppOptions& options) {
             case HostKey::R:
                 PressGameKey(GameKey::R);
                 break;
+            case HostKey::CtrlZ:
+            case HostKey::Backspace:
+                PressGameKey(GameKey::Undo);
+                break;
+            case HostKey::F:
+                PressGameKey(GameKey::Speed);
+                break;
             case HostKey::Escape:
                 // Off the game screen Escape leaves the game.
                 if (!PressGameKey(GameKey::Escape)) host.RequestQuit();

@@ -52,6 +52,12 @@ bool PressGameKey(GameKey key) {
         case GameKey::Escape:
             view->PressPauseKey();
             break;
+        case GameKey::Undo:
+            view->PressUndoKey();
+            break;
+        case GameKey::Speed:
+            view->PressSpeedKey();
+            break;
     }
     return true;
 }

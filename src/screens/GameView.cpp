@@ -8,9 +8,11 @@
 #include "economy/ConstManager.h"
 #include "economy/EnergyMgr.h"
 #include "economy/PropID.h"
+#include "economy/Settings.h"
 #include "economy/base_const.h"
 #include "economy/level_const.h"
 #include "events/EventMgr.h"
+#include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
@@ -50,7 +52,11 @@ void GameView::Awake() {
     if (MButton* b = _restart.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnRestartClick));
     if (MButton* b = _go.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnGoClick));
     if (MButton* b = _pauseButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnPauseClick));
+    if (MButton* b = _undoButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnUndoClick));
+    if (MButton* b = _speedButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnSpeedClick));
     _eventSubscriber.Subscribe<GameStartEvent>(this, &GameView::OnGameStart);
+    _eventSubscriber.Subscribe<TrackNumberChangeEvent>([this](TrackNumberChangeEvent&) { UpdatePar(); });
+    _eventSubscriber.Subscribe<TrackDeletedEvent>([this](TrackDeletedEvent&) { UpdatePar(); });
     if (platform::ui::Text* t = _costLife.Get())
         t->SetText("-" + std::to_string(_scope->BaseConstants().ResetLevelEnergyNum));
     EventMgr::On(Bag::Key_Update(PropID::Energy), BusHandler::Bind(this, 1, [this] { UpdateEnergy(); }));
@@ -61,6 +67,8 @@ void GameView::Awake() {
 void GameView::OnEnable() {
     SetShown(_go, true);
     SetShown(_restart, false);
+    SetShown(_undoButton, true);
+    SetShown(_speedButton, false);
 }
 
 void GameView::OnDestroy() {
@@ -81,7 +89,11 @@ void GameView::OnGameStart(GameStartEvent&) {
     CancelShowRestart();
     SetShown(_go, true);
     SetShown(_restart, false);
+    SetShown(_undoButton, true);
+    SetShown(_speedButton, false);
     UpdateLevelInfo();
+    UpdatePar();
+    UpdateSpeedLabel();
     // The tutorial of the level is set up once the load is done; whether the star box opens now or
     // when the tutorial ends is decided then.
     if (_starBoxCheck != 0) TimeManager::CancelInvoke(_starBoxCheck);
@@ -148,6 +160,8 @@ void GameView::OnGoClick(MButton&) {
         return;
     }
     SetShown(_go, false);
+    SetShown(_undoButton, false);
+    SetShown(_speedButton, true);
     CancelShowRestart();
     const platform::Ref<GameView> self(this);
     _timeLeft = TimeManager::SetupInvoke(_scope->Constants().NoPassLevelTime, [self] {
@@ -182,6 +196,32 @@ void GameView::OnPauseClick(MButton&) {
     PauseDialog::Create(*_scope);
 }
 
+void GameView::OnUndoClick(MButton&) {
+    const ActionResult r = PressUndoButton(_scope->Game());
+    if (!r.applied) platform::Log::Info("undo: " + r.why);
+}
+
+void GameView::OnSpeedClick(MButton&) {
+    Settings::SetRunSpeed(Settings::NextRunSpeed(Settings::RunSpeed()));
+    UpdateSpeedLabel();
+}
+
+void GameView::UpdateSpeedLabel() {
+    if (platform::ui::Text* t = _speedLabel.Get()) t->SetText(Settings::RunSpeedLabel(Settings::RunSpeed()));
+}
+
+std::string GameView::ParText(std::int32_t used, const std::vector<std::int32_t>& starRating) {
+    if (starRating.size() < 3) return std::to_string(used);
+    return std::to_string(used) + " / par " + std::to_string(starRating[2]);
+}
+
+void GameView::UpdatePar() {
+    platform::ui::Text* label = _parText.Get();
+    const Level* level = _scope->Game().Level();
+    if (!label || !level) return;
+    label->SetText(ParText(level->UsedTrackNumber(), level->StarRating()));
+}
+
 bool GameView::HudUncovered() const {
     return UIMgr::Count() == 0;
 }
@@ -204,6 +244,14 @@ void GameView::PressPauseKey() {
         return;
     }
     if (HudUncovered() && Shown(_pauseButton)) _pauseButton->ClickSelf();
+}
+
+void GameView::PressUndoKey() {
+    if (HudUncovered() && Shown(_undoButton)) _undoButton->ClickSelf();
+}
+
+void GameView::PressSpeedKey() {
+    if (HudUncovered() && Shown(_speedButton)) _speedButton->ClickSelf();
 }
 
 platform::ui::Rect GameView::BoardArea() {

@@ -156,6 +156,16 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
     SceneObject* star1 = star("_star1", -kBarLength * 0.5f);
     SceneObject* star2 = star("_star2", 0.0f);
     SceneObject* star3 = star("_satr3", kBarLength * 0.5f);
+
+    // Beside the star bar: undo until the run starts, then the run-speed toggle in its place.
+    MButton* undo = AddIconButton(scene, &self, "_undoButton", {0.0f, 1.0f}, {140.0f, 140.0f},
+                                  {90.0f, -250.0f}, palette::kPaper, palette::kFrame, hud::kUndo);
+    ButtonShape speedShape = AddButtonShape(scene, &self, "_speedButton", {140.0f, 140.0f}, {90.0f, -250.0f},
+                                            palette::kHeader, palette::kHeaderEdge, "1\xC3\x97");
+    if (auto* rect = speedShape.object->GetComponent<RectTransform>())
+        rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    speedShape.object->AddComponent<ButtonClickBlendableScale>();
+    MButton* speed = speedShape.object->AddComponent<MButton>();
     MButton* starButton = bar.AddComponent<MButton>();
     auto* starView = bar.AddComponent<StarView>([&](StarView& v) {
         v._star1 = star1;
@@ -215,6 +225,13 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
               hud::PropIcon(static_cast<std::int32_t>(PropID::Energy)));
     Text* costLife = AddLabel(scene, &cost, "_costLife", {90.0f, 80.0f}, {34.0f, 0.0f}, "-1", font::kBody,
                               palette::kWhite);
+    // The pieces in use against the par, above the start button.
+    Text* par =
+        AddLabel(scene, &self, "_parText", {330.0f, 70.0f}, {0.0f, 0.0f}, "", font::kSmall, palette::kInk);
+    if (auto* r = par->sceneObject().GetComponent<RectTransform>()) {
+        r->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+        r->SetAnchoredPosition({-205.0f, 318.0f});
+    }
 
     self.AddComponent<GameGudiance>();
     self.AddComponent<GameView>([&](GameView& v) {
@@ -231,6 +248,10 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         v._energyNumber = energyNumber;
         v._topBand = &top;
         v._bottomBand = &bottom;
+        v._undoButton = undo;
+        v._speedButton = speed;
+        v._speedLabel = speedShape.label;
+        v._parText = par;
     });
     screen.AddComponent<GameMgr>();
     return &screen;

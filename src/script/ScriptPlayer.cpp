@@ -260,6 +260,12 @@ bool ScriptPlayer::SolveStep(const PlayerAction& action) {
             Note("solve: no _go on the screen; pressing Space to start");
             return Key("space");
         }
+        case PlayerAction::Kind::Undo: {
+            const Object* undo = FindActiveObject(_runtime.scene(), "_undoButton");
+            if (undo && IsShown(*undo)) return Click("_undoButton");
+            Note("solve: no _undoButton on the screen; pressing Backspace to undo");
+            return Key("backspace");
+        }
     }
     return true;
 }

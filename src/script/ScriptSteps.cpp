@@ -120,8 +120,10 @@ std::optional<glm::ivec2> ParseCell(const std::string& text) {
 }
 
 bool IsKeyName(const std::string& name) {
-    if (name == "space" || name == "escape" || name == "f12") return true;
-    return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
+    if (name == "space" || name == "escape" || name == "f12" || name == "backspace") return true;
+    const bool ctrl = name.size() == 6 && name.compare(0, 5, "ctrl+") == 0;
+    const char letter = ctrl ? name[5] : (name.size() == 1 ? name[0] : '\0');
+    return letter >= 'a' && letter <= 'z';
 }
 
 std::string Lower(std::string text) {
@@ -217,7 +219,8 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             if (!arity(1, 1, "key NAME")) return std::nullopt;
             step.word = Lower(tokens[1].text);
             if (!IsKeyName(step.word)) {
-                error = "unknown key \"" + tokens[1].text + "\" (space, escape, f12 or a letter)";
+                error = "unknown key \"" + tokens[1].text +
+                        "\" (space, escape, f12, backspace, a letter or ctrl+letter)";
                 return std::nullopt;
             }
             break;

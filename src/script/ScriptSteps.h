@@ -20,7 +20,7 @@ struct ScriptStep {
         ClickAt,      // click-at X Y: the same at a screen pixel
         DragCells,    // drag-cells X,Y X,Y ...: a drag across board cells
         TapCell,      // tap-cell X,Y
-        Key,          // key NAME: space, escape, f12 or a letter
+        Key,          // key NAME: space, escape, f12, backspace, a letter or ctrl+ and a letter
         Solve,        // solve: the level's reference solution through the screen
         Expect,       // expect PATH visible|hidden
         ExpectText,   // expect-text PATH TEXT

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "economy/ConfigManager.h"
+#include "economy/Settings.h"
+#include "events/EventMgr.h"
 #include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeBase.h"
@@ -58,6 +60,13 @@ void LevelView::LoadView(platform::SceneObject* controlAreaRoot, platform::Scene
     _subscriber.Subscribe<TrackSwitchedEvent>(this, &LevelView::OnTrackSwitched);
     _subscriber.Subscribe<TrackRailingChangedEvent>(this, &LevelView::OnTrackRailingChanged);
     _subscriber.Subscribe<TrackDeletedEvent>(this, &LevelView::OnTrackDeleted);
+    EventMgr::On(Settings::kColourMarksChanged,
+                 BusHandler::Bind(this, 1, [this] { OnColourMarksChanged(); }));
+}
+
+void LevelView::OnColourMarksChanged() {
+    for (const auto& [node, view] : _nodeViews)
+        if (auto* track = dynamic_cast<NodeTrackView*>(view.get())) track->UpdateFunctionInfo(track->Track());
 }
 
 void LevelView::PlaceBoardOnScenery() {
@@ -109,6 +118,7 @@ void LevelView::Unload(std::map<const NodeBase*, NodeViewPtr>& views) {
 }
 
 void LevelView::UnloadView() {
+    EventMgr::Off(Settings::kColourMarksChanged, BusHandler::Bind(this, 1, [] {}));
     Unload(_nodeViews);
     Unload(_sceneNodeViews);
     _subscriber.Dispose();

@@ -92,6 +92,8 @@ private:
     void OnTrackLaid(TrackLaidEvent& evt);
     void OnTrackReshaped(TrackReshapedEvent& evt);
     void OnTrackSwitched(TrackSwitchedEvent& evt);
+    // The colour marks were turned on or off: every piece shows its marks again.
+    void OnColourMarksChanged();
     void OnTrackRailingChanged(TrackRailingChangedEvent& evt);
     void OnTrackDeleted(TrackDeletedEvent& evt);
     void PlaceBoardOnScenery();

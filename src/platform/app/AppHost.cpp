@@ -17,12 +17,30 @@
 namespace quillo::platform {
 namespace {
 
-HostKey MapKey(SDL_Keycode key) {
+HostKey MapKey(const SDL_Keysym& keysym) {
+    const SDL_Keycode key = keysym.sym;
+    // Ctrl with Z, C or V is the edit shortcut; with any other key Ctrl changes nothing.
+    if ((keysym.mod & KMOD_CTRL) != 0) {
+        switch (key) {
+            case SDLK_z:
+                return HostKey::CtrlZ;
+            case SDLK_c:
+                return HostKey::CtrlC;
+            case SDLK_v:
+                return HostKey::CtrlV;
+            default:
+                break;
+        }
+    }
     switch (key) {
         case SDLK_SPACE:
             return HostKey::Space;
         case SDLK_r:
             return HostKey::R;
+        case SDLK_f:
+            return HostKey::F;
+        case SDLK_h:
+            return HostKey::H;
         case SDLK_ESCAPE:
             return HostKey::Escape;
         case SDLK_F12:
@@ -148,8 +166,14 @@ void AppHost::PostMouseButton(glm::vec2 position, bool down) {
 
 bool AppHost::PostKey(std::string_view name) {
     SDL_Keycode key = SDLK_UNKNOWN;
+    Uint16 mod = KMOD_NONE;
     std::string typed;
-    if (name == "space") {
+    if (name.size() == 6 && name.substr(0, 5) == "ctrl+" && name[5] >= 'a' && name[5] <= 'z') {
+        key = static_cast<SDL_Keycode>(name[5]);
+        mod = KMOD_LCTRL;
+    } else if (name == "backspace") {
+        key = SDLK_BACKSPACE;
+    } else if (name == "space") {
         key = SDLK_SPACE;
         typed = " ";
     } else if (name == "escape") {
@@ -168,6 +192,7 @@ bool AppHost::PostKey(std::string_view name) {
     e.key.windowID = window;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     SDL_PushEvent(&e);
     if (!typed.empty() && SDL_IsTextInputActive()) {
@@ -213,7 +238,7 @@ void AppHost::PumpEvents() {
                 root.SendText(e.text.text);
                 break;
             case SDL_KEYDOWN: {
-                const HostKey key = MapKey(e.key.keysym.sym);
+                const HostKey key = MapKey(e.key.keysym);
                 ui::Key inputKey;
                 if (ToInputKey(key, inputKey) && root.SendKey(inputKey)) break;
                 if (key != HostKey::Other && onKey) onKey(key);

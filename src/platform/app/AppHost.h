@@ -18,7 +18,25 @@ class RenderTarget;
 class SceneRenderer;
 class UIRenderer;
 
-enum class HostKey { Space, R, Escape, F12, Backspace, Delete, Left, Right, Home, End, Enter, Other };
+enum class HostKey {
+    Space,
+    R,
+    F,
+    H,
+    Escape,
+    F12,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    Enter,
+    CtrlZ,
+    CtrlC,
+    CtrlV,
+    Other
+};
 
 struct AppHostOptions {
     std::string title = "Quillo";
@@ -65,7 +83,8 @@ public:
     void PostMouseMotion(glm::vec2 position, bool buttonDown);
     void PostMouseButton(glm::vec2 position, bool down);
     // Puts a key press and release into the queue, with the typed character where text input is on:
-    // "space", "escape", "f12" or a lower-case letter. False for any other name.
+    // "space", "escape", "f12", "backspace", a lower-case letter, or "ctrl+" and a lower-case letter.
+    // False for any other name.
     bool PostKey(std::string_view name);
 
     glm::vec2 screenSize() const;
