@@ -153,10 +153,11 @@ public:
 
         int frames = 0;
         const int limit = static_cast<int>(kReplayTimeLimit * 60.0);
+        const int steps = std::max(_options.stepsPerFrame, 1);
         if (game.IsMoveing()) {
             while (frames < limit && AnyCarMoving(board)) {
-                runtime.Step();
-                ++frames;
+                runtime.StepFrame(platform::Runtime::kFixedStep, steps);
+                frames += steps;
             }
         }
 

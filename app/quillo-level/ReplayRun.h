@@ -69,6 +69,9 @@ struct ReplayOptions {
     // Plays this configuration (its level map, budget and stars) instead of the script's level.
     std::optional<cfgLevelData> configuration;
     bool configurationIsFixed = true;
+    // Fixed steps per frame once the run has started, as the game's run speed takes them; the end of
+    // the run is looked for after each frame.
+    int stepsPerFrame = 1;
 };
 
 ReplayResult RunReplay(const ReplayScript& script, const ReplayOptions& options);

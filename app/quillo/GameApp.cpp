@@ -14,6 +14,7 @@
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
 #include "economy/DB.h"
+#include "economy/Settings.h"
 #include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
@@ -254,6 +255,12 @@ int RunGame(const GameAppOptions& options) {
         return 1;
     }
 
+    // While the cars run, the run speed's fixed steps per drawn frame; one step otherwise.
+    host.stepsPerFrame = [&game, &options] {
+        if (!game.Level() || !game.IsMoveing() || game.Status() == OperatingStatus::Win) return 1;
+        return options.speed ? *options.speed : Settings::RunSpeed();
+    };
+
     host.onKey = [&](HostKey key) {
         switch (key) {
             case HostKey::Space:
@@ -320,8 +327,14 @@ int RunGame(const GameAppOptions& options) {
         // Two simulated minutes are far more than any shipped level needs.
         const int limit = options.frames > 0 ? options.frames : 120 * 60;
         int frame = 0;
+        // The frames drawn while the cars ran: what the run speed divides.
+        std::optional<std::int64_t> drawnAtStart, drawnAtEnd;
         while (frame < limit && host.Frame(true)) {
             ++frame;
+            if (!drawnAtStart && game.IsMoveing()) drawnAtStart = host.framesDrawn();
+            if (drawnAtStart && !drawnAtEnd &&
+                (game.Status() == OperatingStatus::Win || !AnyCarMoving(*game.Level())))
+                drawnAtEnd = host.framesDrawn();
             autoplay.Frame(game, sink);
             if (autoplay.finished() && game.IsMoveing() && !AnyCarMoving(*game.Level())) break;
             if (game.Status() == OperatingStatus::Win) break;
@@ -336,7 +349,10 @@ int RunGame(const GameAppOptions& options) {
         const bool won = game.Status() == OperatingStatus::Win;
         if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
         Log::Info(std::string("autoplay: level ") + std::to_string(options.level) +
-                  (won ? " won" : " not won") + " after " + std::to_string(frame) + " frames");
+                  (won ? " won" : " not won") + " after " + std::to_string(frame) + " frames, " +
+                  std::to_string(host.framesDrawn()) + " drawn, " +
+                  std::to_string(drawnAtStart ? drawnAtEnd.value_or(host.framesDrawn()) - *drawnAtStart : 0) +
+                  " of them during the run");
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, as when the app goes away
         return won ? 0 : 1;
     }

@@ -34,12 +34,15 @@ void PrintHelp() {
         "  --clock yyyyMMddHHmmss  with --script, --autoplay or --screenshot: the local wall-clock time at\n"
         "                     the start; it moves on with the frames\n"
         "  --seed N           seed every random draw with N\n"
+        "  --speed 1|2|4      run speed for this session (not stored): fixed steps per drawn frame once\n"
+        "                     the run has started; the stored choice (Settings.runSpeed) otherwise\n"
         "  --ads SPEC         how the stand-in adverts answer: "
         "rewarded=succ|fail|none,interstitial=show|none\n"
         "  --help             this text\n"
         "keys: Space presses the start button, R the restart button while it is shown, Escape the pause\n"
         "      button (a second Escape continues; on the main screen Escape quits), F12 saves a screenshot\n"
-        "      in the data folder");
+        "      in the data folder; Ctrl+Z or Backspace undoes the last drag or tap before the run, F\n"
+        "      switches the run speed during it");
 }
 
 bool ParseInt(const char* text, int& out) {
@@ -98,6 +101,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed" && hasValue && ParseSeed(argv[i + 1], seed)) {
             options.seed = seed;
             ++i;
+        } else if (arg == "--speed" && hasValue &&
+                   (std::strcmp(argv[i + 1], "1") == 0 || std::strcmp(argv[i + 1], "2") == 0 ||
+                    std::strcmp(argv[i + 1], "4") == 0)) {
+            options.speed = argv[++i][0] - '0';
         } else if (arg == "--ads" && hasValue) {
             std::string why;
             options.ads = quillo::ParseAdOverrides(argv[i + 1], &why);

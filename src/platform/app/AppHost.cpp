@@ -306,7 +306,7 @@ bool AppHost::Frame(bool fixedStep) {
     // A stall (a debugger, a slow disk) must not fling the cars across the board.
     if (delta > 0.1) delta = 0.1;
     _lastTime = now;
-    _runtime.Step(delta);
+    _runtime.StepFrame(delta, stepsPerFrame ? stepsPerFrame() : 1);
     Draw(_forceRedraw);
     _forceRedraw = false;
     return !_quit;

@@ -63,6 +63,9 @@ public:
     std::function<void(bool focused)> onFocus;
     // The window was closed.
     std::function<void()> onQuit;
+    // Steps of the runtime per frame (a faster run takes several fixed-size steps per drawn frame);
+    // asked once a frame, one when unset.
+    std::function<int()> stepsPerFrame;
 
     // One frame: pump the events, step the runtime by the real time that passed (or a fixed step with
     // fixedStep), draw when something changed. Returns false once the app should stop.
