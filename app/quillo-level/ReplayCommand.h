@@ -7,12 +7,14 @@
 namespace quillo::tools {
 
 inline constexpr const char* kReplayUsage =
-    "       quillo-level replay SCRIPT [--json] [--expect-win]\n"
+    "       quillo-level replay SCRIPT [--json] [--expect-win] [--speed 1|2|4]\n"
     "       quillo-level validate [ASSETS_DIR]\n"
     "\n"
     "replay    Plays a replay script headless (the level, the extra-track props and the player's actions)\n"
     "          and reports the outcome: won or not, stars, simulated seconds, the counters, every car and\n"
     "          every track piece. --json prints one JSON object instead of the readable report.\n"
+    "          --speed takes that many fixed steps per frame once the run has started, as the game's\n"
+    "          run speed does; the outcome is the same at every speed.\n"
     "          Exit status: 0 when the script ran; 2 for a bad script or level map; with --expect-win,\n"
     "          1 when the level was not won.\n"
     "validate  Replays the reference solution of every level configuration (Solutions/<LevelShape>.json)\n"

@@ -8,6 +8,7 @@
 #include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "ReplayCommand.h"
+#include "ShareCommand.h"
 #include "SolveCheck.h"
 #include "SolveCommand.h"
 #include "platform/FileSystem.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         std::fputs(quillo::tools::kReplayUsage, stdout);
         std::fputs(quillo::tools::kSolveUsage, stdout);
         std::fputs(quillo::tools::kGenerateUsage, stdout);
+        std::fputs(quillo::tools::kShareUsage, stdout);
         return 0;
     }
     if (args[0] == "replay") return quillo::tools::ReplayCommand(args);
@@ -59,6 +61,8 @@ int main(int argc, char** argv) {
     if (args[0] == "solve") return quillo::tools::SolveCommand(args);
     if (args[0] == "generate") return quillo::tools::GenerateCommand(args);
     if (args[0] == "grade") return quillo::tools::GradeCommand(args);
+    if (args[0] == "encode") return quillo::tools::EncodeCommand(args);
+    if (args[0] == "decode") return quillo::tools::DecodeCommand(args);
     std::vector<std::string_view> rest(args.begin() + 1, args.end());
     const bool solve = std::erase(rest, std::string_view("--solve")) > 0;
     if (args[0] != "check" || rest.size() > 1) {

@@ -65,7 +65,8 @@ TEST(RunSpeed, EveryShippedConfigurationEndsTheSameAtEverySpeed) {
             }
             EXPECT_EQ(end, normal) << "at " << speed << "x";
             EXPECT_GE(seconds, normalSeconds - 1e-9) << "at " << speed << "x";
-            EXPECT_LT(seconds, normalSeconds + speed * platform::Runtime::kFixedStep) << "at " << speed << "x";
+            EXPECT_LT(seconds, normalSeconds + speed * platform::Runtime::kFixedStep)
+                << "at " << speed << "x";
         }
     }
 }
