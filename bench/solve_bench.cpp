@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SolveCommand.h"
-#include "Solver.h"
+#include "solver/Solver.h"
 #include "platform/Resources.h"
 
 namespace quillo::tools {

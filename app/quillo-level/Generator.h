@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Grade.h"
-#include "Solver.h"
+#include "solver/Solver.h"
 #include "economy/cfgLevelData.h"
 #include "gameplay/core/MapInfo.h"
 

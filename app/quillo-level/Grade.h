@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Solver.h"
+#include "solver/Solver.h"
 #include "gameplay/core/MapInfo.h"
 
 namespace quillo::tools {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ReplayRun.h"
+#include "solver/ReplayRun.h"
 #include "gameplay/input/ReplayScript.h"
 
 namespace quillo::tools {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Solver.h"
+#include "solver/Solver.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/core/ReadLevelData.h"
 #include "platform/FileSystem.h"

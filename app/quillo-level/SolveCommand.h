@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Solver.h"
+#include "solver/Solver.h"
 #include "economy/cfgLevelData.h"
 #include "economy/cfgLevelFixed.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ReplayCommand.h"
-#include "ReplayRun.h"
+#include "solver/ReplayRun.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/core/EnumNames.h"
 #include "gameplay/input/ReplayScript.h"

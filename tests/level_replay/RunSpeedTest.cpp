@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ReplayRun.h"
+#include "solver/ReplayRun.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/input/ReplayScript.h"
 #include "platform/FileSystem.h"

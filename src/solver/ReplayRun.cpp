@@ -1,4 +1,4 @@
-#include "ReplayRun.h"
+#include "solver/ReplayRun.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Solver.h"
+#include "solver/Solver.h"
 
 #include <algorithm>
 #include <array>
@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "ReplayRun.h"
 #include "gameplay/core/Routing.h"
 #include "gameplay/core/TrackColor.h"
 #include "gameplay/core/TrackFunctionType.h"
 #include "gameplay/input/ReplayScript.h"
 #include "platform/Clock.h"
+#include "solver/ReplayRun.h"
 
 namespace quillo::tools {
 
@@ -109,12 +109,60 @@ public:
         }
     }
 
-    SolveResult Run() {
+    // One slice of the search: the set-up, the routes of one piece count, or one layout played by the
+    // game. True once the search is over and result() holds its answer.
+    bool Step() {
         platform::RealClock wall;
-        SolveResult result;
+        switch (_phase) {
+            case Phase::Start:
+                StartSearch();
+                break;
+            case Phase::Enumerate:
+                _limit = _k;
+                _found.clear();
+                EnumerateDeletions(0, 0);
+                _result.nodes = _nodes;
+                _next = 0;
+                _phase = Phase::Verify;
+                break;
+            case Phase::Verify:
+                if (_next < _found.size()) {
+                    VerifyNext();
+                } else if ((_minimum && _k >= *_minimum + 1 &&
+                            (_result.nextWinning || !_problem.findNextWinning)) ||
+                           ++_k > _problem.budget) {
+                    FinishSearch();
+                } else {
+                    _phase = Phase::Enumerate;
+                }
+                break;
+            case Phase::Done:
+                return true;
+        }
+        _result.seconds += wall.RealtimeSinceStartup();
+        return _phase == Phase::Done;
+    }
+
+    SolveResult Run() {
+        while (!Step()) {
+        }
+        return std::move(_result);
+    }
+
+    const SolveResult& result() const { return _result; }
+
+private:
+    struct Verdict {
+        enum class Outcome { Won, Lost, Unbuilt } outcome = Outcome::Lost;
+        SolveLayout layout;
+    };
+    enum class Phase { Start, Enumerate, Verify, Done };
+
+    void StartSearch() {
         if (!OnBoard(_exit)) {
-            result.error = "the exit is off the board";
-            return result;
+            _result.error = "the exit is off the board";
+            _phase = Phase::Done;
+            return;
         }
         // The engine stands beyond the exit: a car has arrived once it leaves the exit cell off the board.
         for (Direction d : routing::kSides) {
@@ -124,51 +172,48 @@ public:
             _tree.insert(Key(_exit, d));
             _roots.push_back(Key(_exit, d));
         }
-        result.lowerBound = LowerBound();
-        std::map<std::int32_t, std::vector<SolveLayout>> losing;
-        std::optional<std::int32_t> minimum;
-        for (std::int32_t k = std::max<std::int32_t>(result.lowerBound, 0); k <= _problem.budget; ++k) {
-            _limit = k;
-            _found.clear();
-            EnumerateDeletions(0, 0);
-            result.nodes = _nodes;
-            for (Candidate& candidate : _found) {
-                ++result.candidates;
-                const Verdict verdict = Verify(candidate);
-                if (verdict.outcome == Verdict::Outcome::Unbuilt) {
-                    ++result.unreproduced;
-                    continue;
-                }
-                if (verdict.outcome == Verdict::Outcome::Won) {
-                    if (!minimum) {
-                        minimum = candidate.pieces;
-                        result.solution = verdict.layout;
-                    }
-                    if (candidate.pieces == *minimum) ++result.winning;
-                    if (candidate.pieces > *minimum && !result.nextWinning)
-                        result.nextWinning = candidate.pieces;
-                } else {
-                    losing[candidate.pieces].push_back(verdict.layout);
-                }
-            }
-            if (minimum && k >= *minimum + 1 && (result.nextWinning || !_problem.findNextWinning)) break;
+        _result.lowerBound = LowerBound();
+        _k = std::max<std::int32_t>(_result.lowerBound, 0);
+        if (_k > _problem.budget) {
+            FinishSearch();
+        } else {
+            _phase = Phase::Enumerate;
         }
-        if (minimum) {
-            result.solved = true;
-            result.minimum = *minimum;
-            for (std::int32_t k : {*minimum, *minimum + 1})
-                for (SolveLayout& trap : losing[k])
-                    result.traps.push_back(std::move(trap));
-        }
-        result.seconds = wall.RealtimeSinceStartup();
-        return result;
     }
 
-private:
-    struct Verdict {
-        enum class Outcome { Won, Lost, Unbuilt } outcome = Outcome::Lost;
-        SolveLayout layout;
-    };
+    void VerifyNext() {
+        Candidate& candidate = _found[_next++];
+        ++_result.candidates;
+        const Verdict verdict = Verify(candidate);
+        if (verdict.outcome == Verdict::Outcome::Unbuilt) {
+            ++_result.unreproduced;
+            return;
+        }
+        if (verdict.outcome == Verdict::Outcome::Won) {
+            if (!_minimum) {
+                _minimum = candidate.pieces;
+                _result.solution = verdict.layout;
+            }
+            if (candidate.pieces == *_minimum) {
+                ++_result.winning;
+                _result.winners.push_back(verdict.layout);
+            }
+            if (candidate.pieces > *_minimum && !_result.nextWinning) _result.nextWinning = candidate.pieces;
+        } else {
+            _losing[candidate.pieces].push_back(verdict.layout);
+        }
+    }
+
+    void FinishSearch() {
+        if (_minimum) {
+            _result.solved = true;
+            _result.minimum = *_minimum;
+            for (std::int32_t k : {*_minimum, *_minimum + 1})
+                for (SolveLayout& trap : _losing[k])
+                    _result.traps.push_back(std::move(trap));
+        }
+        _phase = Phase::Done;
+    }
 
     bool OnBoard(Vec2i c) const { return c.x >= 0 && c.y >= 0 && c.x < _size.x && c.y < _size.y; }
     int IndexOf(Vec2i c) const { return c.y * _size.x + c.x; }
@@ -566,6 +611,13 @@ private:
     std::int64_t _nodes = 0;
     std::set<std::string> _seen;
     std::vector<Candidate> _found;
+
+    Phase _phase = Phase::Start;
+    SolveResult _result;
+    std::int32_t _k = 0;    // the piece count being searched
+    std::size_t _next = 0;  // the next candidate of that count to play
+    std::optional<std::int32_t> _minimum;
+    std::map<std::int32_t, std::vector<SolveLayout>> _losing;
 };
 
 }  // namespace
@@ -590,6 +642,29 @@ bool ForbidMechanic(std::string_view name, SolveForbid& forbid) {
 
 SolveResult Solve(const SolveProblem& problem) {
     return Search(problem).Run();
+}
+
+struct SolveJob::State {
+    explicit State(SolveProblem p) : problem(std::move(p)), search(problem) {}
+    SolveProblem problem;
+    Search search;
+    bool done = false;
+};
+
+SolveJob::SolveJob(SolveProblem problem) : _state(std::make_unique<State>(std::move(problem))) {}
+SolveJob::~SolveJob() = default;
+
+bool SolveJob::Step() {
+    if (!_state->done) _state->done = _state->search.Step();
+    return _state->done;
+}
+
+bool SolveJob::Done() const {
+    return _state->done;
+}
+
+const SolveResult& SolveJob::Result() const {
+    return _state->search.result();
 }
 
 std::string SolutionScript(const SolveProblem& problem, const SolveLayout& layout,
