@@ -46,6 +46,7 @@
 #include "screens/StarDiscriptionBox.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
+#include "solver/HintRunner.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -247,6 +248,7 @@ int RunGame(const GameAppOptions& options) {
 
     // The game screen with the level's board.
     InstallGameScreens(context);
+    InstallHints(context);
     GameManager& game = scope.Game();
     const LevelChoice choice{options.level, true};
     if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {
@@ -275,6 +277,9 @@ int RunGame(const GameAppOptions& options) {
                 break;
             case HostKey::F:
                 PressGameKey(GameKey::Speed);
+                break;
+            case HostKey::H:
+                PressGameKey(GameKey::Hint);
                 break;
             case HostKey::Escape:
                 // Off the game screen Escape leaves the game.

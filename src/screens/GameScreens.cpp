@@ -58,6 +58,9 @@ bool PressGameKey(GameKey key) {
         case GameKey::Speed:
             view->PressSpeedKey();
             break;
+        case GameKey::Hint:
+            view->PressHintKey();
+            break;
     }
     return true;
 }

@@ -54,9 +54,18 @@ void GameView::Awake() {
     if (MButton* b = _pauseButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnPauseClick));
     if (MButton* b = _undoButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnUndoClick));
     if (MButton* b = _speedButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnSpeedClick));
+    if (MButton* b = _hintButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnHintClick));
     _eventSubscriber.Subscribe<GameStartEvent>(this, &GameView::OnGameStart);
-    _eventSubscriber.Subscribe<TrackNumberChangeEvent>([this](TrackNumberChangeEvent&) { UpdatePar(); });
-    _eventSubscriber.Subscribe<TrackDeletedEvent>([this](TrackDeletedEvent&) { UpdatePar(); });
+    _eventSubscriber.Subscribe<TrackNumberChangeEvent>([this](TrackNumberChangeEvent&) {
+        UpdatePar();
+        ShowHintText({});
+    });
+    _eventSubscriber.Subscribe<TrackDeletedEvent>([this](TrackDeletedEvent&) {
+        UpdatePar();
+        ShowHintText({});
+    });
+    _eventSubscriber.Subscribe<TrackReshapedEvent>([this](TrackReshapedEvent&) { ShowHintText({}); });
+    _eventSubscriber.Subscribe<TrackSwitchedEvent>([this](TrackSwitchedEvent&) { ShowHintText({}); });
     if (platform::ui::Text* t = _costLife.Get())
         t->SetText("-" + std::to_string(_scope->BaseConstants().ResetLevelEnergyNum));
     EventMgr::On(Bag::Key_Update(PropID::Energy), BusHandler::Bind(this, 1, [this] { UpdateEnergy(); }));
@@ -68,7 +77,9 @@ void GameView::OnEnable() {
     SetShown(_go, true);
     SetShown(_restart, false);
     SetShown(_undoButton, true);
+    SetShown(_hintButton, true);
     SetShown(_speedButton, false);
+    ShowHintText({});
 }
 
 void GameView::OnDestroy() {
@@ -90,7 +101,9 @@ void GameView::OnGameStart(GameStartEvent&) {
     SetShown(_go, true);
     SetShown(_restart, false);
     SetShown(_undoButton, true);
+    SetShown(_hintButton, true);
     SetShown(_speedButton, false);
+    ShowHintText({});
     UpdateLevelInfo();
     UpdatePar();
     UpdateSpeedLabel();
@@ -161,7 +174,10 @@ void GameView::OnGoClick(MButton&) {
     }
     SetShown(_go, false);
     SetShown(_undoButton, false);
+    SetShown(_hintButton, false);
     SetShown(_speedButton, true);
+    ShowHintText({});
+    if (ILevelView* board = _scope->Game().LevelView()) board->ClearHintGhost();
     CancelShowRestart();
     const platform::Ref<GameView> self(this);
     _timeLeft = TimeManager::SetupInvoke(_scope->Constants().NoPassLevelTime, [self] {
@@ -206,6 +222,18 @@ void GameView::OnSpeedClick(MButton&) {
     UpdateSpeedLabel();
 }
 
+void GameView::OnHintClick(MButton&) {
+    if (_scope->Game().IsMoveing()) return;
+    CallHook(_scope->Services().requestHint);
+}
+
+void GameView::ShowHintText(const std::string& text) {
+    platform::ui::Text* label = _hintText.Get();
+    if (!label) return;
+    label->SetText(text);
+    label->sceneObject().SetActive(!text.empty());
+}
+
 void GameView::UpdateSpeedLabel() {
     if (platform::ui::Text* t = _speedLabel.Get()) t->SetText(Settings::RunSpeedLabel(Settings::RunSpeed()));
 }
@@ -248,6 +276,10 @@ void GameView::PressPauseKey() {
 
 void GameView::PressUndoKey() {
     if (HudUncovered() && Shown(_undoButton)) _undoButton->ClickSelf();
+}
+
+void GameView::PressHintKey() {
+    if (HudUncovered() && Shown(_hintButton)) _hintButton->ClickSelf();
 }
 
 void GameView::PressSpeedKey() {

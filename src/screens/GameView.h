@@ -46,6 +46,8 @@ public:
     platform::Ref<platform::SceneObject> _energyObject;
     platform::Ref<platform::ui::Text> _energyNumber;  // the count on the energy display
     platform::Ref<MButton> _undoButton;               // shown until the run starts
+    platform::Ref<MButton> _hintButton;               // shown until the run starts
+    platform::Ref<platform::ui::Text> _hintText;      // what the last hint says; empty without one
     platform::Ref<MButton> _speedButton;              // shown once the run has started
     platform::Ref<platform::ui::Text> _speedLabel;    // "1×", "2×" or "4×" on the toggle
     platform::Ref<platform::ui::Text> _parText;       // "4 / par 3"
@@ -64,6 +66,11 @@ public:
     void PressPauseKey();
     void PressUndoKey();
     void PressSpeedKey();
+    void PressHintKey();
+
+    // Shows a hint's line under the top band (empty hides it); a board change or the run's start
+    // clears it.
+    void ShowHintText(const std::string& text);
 
     // The pieces in use beside the level's par (its three-star threshold, the fewest pieces that win):
     // "4 / par 3"; only the count when the thresholds give no par.
@@ -82,6 +89,7 @@ private:
     void OnPauseClick(MButton& button);
     void OnUndoClick(MButton& button);
     void OnSpeedClick(MButton& button);
+    void OnHintClick(MButton& button);
     void UpdatePar();
     void UpdateSpeedLabel();
     void UpdateLevelInfo();

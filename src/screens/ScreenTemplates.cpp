@@ -166,6 +166,16 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     speedShape.object->AddComponent<ButtonClickBlendableScale>();
     MButton* speed = speedShape.object->AddComponent<MButton>();
+    MButton* hint = AddIconButton(scene, &self, "_hintButton", {1.0f, 1.0f}, {140.0f, 140.0f},
+                                  {-90.0f, -250.0f}, palette::kPaper, palette::kFrame, hud::kHint);
+    // A hint's line, just under the top band.
+    Text* hintText =
+        AddLabel(scene, &self, "_hintText", {1000.0f, 70.0f}, {0.0f, 0.0f}, "", font::kSmall, palette::kInk);
+    if (auto* r = hintText->sceneObject().GetComponent<RectTransform>()) {
+        r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        r->SetAnchoredPosition({0.0f, -kHudTopBand - 45.0f});
+    }
+    hintText->sceneObject().SetActive(false);
     MButton* starButton = bar.AddComponent<MButton>();
     auto* starView = bar.AddComponent<StarView>([&](StarView& v) {
         v._star1 = star1;
@@ -249,6 +259,8 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         v._topBand = &top;
         v._bottomBand = &bottom;
         v._undoButton = undo;
+        v._hintButton = hint;
+        v._hintText = hintText;
         v._speedButton = speed;
         v._speedLabel = speedShape.label;
         v._parText = par;
