@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "solver/ReplayRun.h"
 #include "gameplay/input/ReplayScript.h"
+#include "solver/ReplayRun.h"
 
 namespace quillo::tools {
 

@@ -20,6 +20,9 @@ namespace {
 
 using routing::ExitList;
 
+// Frames of a candidate's run played in one slice of the search: a few milliseconds of work.
+constexpr int kVerifyFrames = 240;
+
 // What a cell of the map holds before the player touches it.
 struct MapCell {
     enum class Kind { Empty, Stone, Piece } kind = Kind::Empty;
@@ -127,7 +130,7 @@ public:
                 break;
             case Phase::Verify:
                 if (_next < _found.size()) {
-                    VerifyNext();
+                    VerifySlice();
                 } else if ((_minimum && _k >= *_minimum + 1 &&
                             (_result.nextWinning || !_problem.findNextWinning)) ||
                            ++_k > _problem.budget) {
@@ -181,10 +184,37 @@ private:
         }
     }
 
-    void VerifyNext() {
-        Candidate& candidate = _found[_next++];
+    // Plays the next candidate a slice further: the level loaded and the drags made, or up to
+    // kVerifyFrames frames of the run. A candidate the drags did not build is tried again with every
+    // drag reversed, as players may draw a route either way.
+    void VerifySlice() {
+        const Candidate& candidate = _found[_next];
+        if (!_replay) {
+            _reversed = false;
+            StartReplay(candidate);
+            return;
+        }
+        if (!_replay->Step(kVerifyFrames)) return;
+        const ReplayResult run = _replay->Result();
+        _replay.reset();
+        std::optional<Verdict> verdict = Judge(candidate, run);
+        if (!verdict && !_reversed) {
+            _reversed = true;
+            StartReplay(candidate);
+            return;
+        }
+        if (!verdict) {
+            verdict = Verdict{Verdict::Outcome::Unbuilt, {}};
+            verdict->layout.pieces = candidate.pieces;
+            verdict->layout.laid = candidate.laid;
+            verdict->layout.deleted = candidate.deleted;
+        }
+        ++_next;
+        Record(candidate, *verdict);
+    }
+
+    void Record(const Candidate& candidate, const Verdict& verdict) {
         ++_result.candidates;
-        const Verdict verdict = Verify(candidate);
         if (verdict.outcome == Verdict::Outcome::Unbuilt) {
             ++_result.unreproduced;
             return;
@@ -548,45 +578,45 @@ private:
         return actions;
     }
 
-    Verdict Verify(const Candidate& candidate) const {
+    void StartReplay(const Candidate& candidate) {
+        _script = ReplayScript{};
+        _script.source = ReplayScript::Source::Map;
+        _script.mapFile = _problem.mapFile;
+        _script.mapPath = _problem.mapFile;
+        _script.railNum = _problem.budget;
+        _script.starRating = _problem.starRating;
+        _script.actions = Actions(candidate, _reversed);
+        ReplayOptions options;
+        options.assetsDir = _problem.assetsDir;
+        if (_problem.configuration) {
+            options.configuration = *_problem.configuration;
+            options.configuration->RailNum = _problem.budget;
+            options.configurationIsFixed = _problem.configurationIsFixed;
+        }
+        _replay = std::make_unique<ReplayJob>(_script, options);
+    }
+
+    // The verdict on a candidate's replay, or none when the run was not played on the board the search
+    // meant (other ordinary pieces, a refused action).
+    std::optional<Verdict> Judge(const Candidate& candidate, const ReplayResult& run) const {
+        if (!run.report) return std::nullopt;
+        std::vector<SolvePiece> built;
+        for (const ReplayPiece& piece : run.report->pieces)
+            if (!piece.fixed) built.push_back({piece.cell, piece.trackType});
+        std::vector<SolvePiece> meant = candidate.laid;
+        auto order = [](const SolvePiece& a, const SolvePiece& b) {
+            return a.cell.x != b.cell.x ? a.cell.x < b.cell.x : a.cell.y < b.cell.y;
+        };
+        std::sort(built.begin(), built.end(), order);
+        std::sort(meant.begin(), meant.end(), order);
+        if (built != meant || !run.report->refused.empty() || run.report->piecesUsed != candidate.pieces)
+            return std::nullopt;
         Verdict verdict;
+        verdict.outcome = run.report->won ? Verdict::Outcome::Won : Verdict::Outcome::Lost;
         verdict.layout.pieces = candidate.pieces;
         verdict.layout.laid = candidate.laid;
         verdict.layout.deleted = candidate.deleted;
-        for (bool reversed : {false, true}) {
-            ReplayScript script;
-            script.source = ReplayScript::Source::Map;
-            script.mapFile = _problem.mapFile;
-            script.mapPath = _problem.mapFile;
-            script.railNum = _problem.budget;
-            script.starRating = _problem.starRating;
-            script.actions = Actions(candidate, reversed);
-            ReplayOptions options;
-            options.assetsDir = _problem.assetsDir;
-            if (_problem.configuration) {
-                options.configuration = *_problem.configuration;
-                options.configuration->RailNum = _problem.budget;
-                options.configurationIsFixed = _problem.configurationIsFixed;
-            }
-            const ReplayResult run = RunReplay(script, options);
-            if (!run.report) continue;
-            // The run must have been played on the board the search meant: the same ordinary pieces.
-            std::vector<SolvePiece> built;
-            for (const ReplayPiece& piece : run.report->pieces)
-                if (!piece.fixed) built.push_back({piece.cell, piece.trackType});
-            std::vector<SolvePiece> meant = candidate.laid;
-            auto order = [](const SolvePiece& a, const SolvePiece& b) {
-                return a.cell.x != b.cell.x ? a.cell.x < b.cell.x : a.cell.y < b.cell.y;
-            };
-            std::sort(built.begin(), built.end(), order);
-            std::sort(meant.begin(), meant.end(), order);
-            if (built != meant || !run.report->refused.empty() || run.report->piecesUsed != candidate.pieces)
-                continue;
-            verdict.outcome = run.report->won ? Verdict::Outcome::Won : Verdict::Outcome::Lost;
-            verdict.layout.actions = script.actions;
-            return verdict;
-        }
-        verdict.outcome = Verdict::Outcome::Unbuilt;
+        verdict.layout.actions = _script.actions;
         return verdict;
     }
 
@@ -618,6 +648,9 @@ private:
     std::size_t _next = 0;  // the next candidate of that count to play
     std::optional<std::int32_t> _minimum;
     std::map<std::int32_t, std::vector<SolveLayout>> _losing;
+    std::unique_ptr<ReplayJob> _replay;  // the candidate being played
+    ReplayScript _script;                // its actions
+    bool _reversed = false;              // with every drag reversed
 };
 
 }  // namespace

@@ -32,6 +32,16 @@ GameContext::~GameContext() {
     g_current = _previous;
 }
 
+GameContext::Switch::Switch(GameContext& context)
+    : _previous(g_current), _previousLog(platform::Log::Bind(&context.Runtime().log())) {
+    g_current = &context;
+}
+
+GameContext::Switch::~Switch() {
+    platform::Log::Bind(_previousLog);
+    g_current = _previous;
+}
+
 GameContext& GameContext::Current() {
     if (!g_current) throw std::logic_error("no GameContext is installed");
     return *g_current;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "solver/ReplayRun.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/input/ReplayScript.h"
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
+#include "solver/ReplayRun.h"
 #include "util/GameContext.h"
 
 namespace quillo::test {
