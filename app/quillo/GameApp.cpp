@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "Autoplay.h"
+#include "EditorApp.h"
 #include "StoreNotices.h"
+#include "WebBridge.h"
 #include "datacenter/AppUtil.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
@@ -27,6 +29,7 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "gm/GMPanel.h"
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
@@ -159,6 +162,9 @@ int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) 
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
+#ifndef __EMSCRIPTEN__
+    if (options.editor) return RunEditor(options);
+#endif
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
     const bool scripted = !options.script.empty();
@@ -244,6 +250,7 @@ int RunGame(const GameAppOptions& options) {
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
+    InstallWebBridge(runtime, scope);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
 
     // The game screen with the level's board.
@@ -262,6 +269,16 @@ int RunGame(const GameAppOptions& options) {
         if (!game.Level() || !game.IsMoveing() || game.Status() == OperatingStatus::Win) return 1;
         return options.speed ? *options.speed : Settings::RunSpeed();
     };
+
+    // The testers' GM panel exists only when asked for.
+    std::unique_ptr<GMPanel> gm;
+    if (options.gm) {
+        gm = std::make_unique<GMPanel>(scene,
+                                       static_cast<std::int32_t>(ConfigManager::cfgLevelFixed().size()));
+        host.onChord = [&](const platform::KeyChord& chord) {
+            return gm->OnKey(chord.name, ui.focusedInput());
+        };
+    }
 
     host.onKey = [&](HostKey key) {
         switch (key) {

@@ -22,6 +22,8 @@ struct GameAppOptions {
     std::optional<AdOverrides> ads;          // how the stand-in adverts answer
     std::optional<int> speed;                // run speed (1, 2, 4) for this session, over the stored one
     std::optional<std::string> dataDir;
+    std::optional<std::string> editor;  // open the level editor on this (empty: a new board)
+    bool gm = false;                    // the testers' GM panel (F10)
     int width = 540;
     int height = 960;
     // The remote configuration update; each falls back to the stored setting of the same name

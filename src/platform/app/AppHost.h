@@ -4,6 +4,7 @@
 // and focus notifications, and a frame loop paced at 60 frames per second that draws only when the
 // picture changed and sleeps otherwise.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,14 @@ enum class HostKey {
     Other
 };
 
+// A key press as the editors read it: the key's lower-case name ("a", "1", "tab", "f10", "pageup",
+// "-", "=", ",", ".", "up") and the modifiers held.
+struct KeyChord {
+    std::string name;
+    bool ctrl = false;
+    bool shift = false;
+};
+
 struct AppHostOptions {
     std::string title = "Quillo";
     int width = 540;
@@ -58,6 +67,11 @@ public:
 
     // Called with each shortcut key the UI did not take.
     std::function<void(HostKey)> onKey;
+    // Called first with every key press that is not a repeat; true when it was taken (the UI and onKey
+    // then do not see it).
+    std::function<bool(const KeyChord&)> onChord;
+    // A click of the right mouse button, at its window position in pixels (y down).
+    std::function<void(glm::vec2)> onRightClick;
     // The app went to the background (minimised or hidden) or came back.
     std::function<void(bool paused)> onPause;
     std::function<void(bool focused)> onFocus;
@@ -97,7 +111,10 @@ public:
 private:
     bool SaveScreenshotWith(const std::function<bool()>& save, const std::string& path);
     void PumpEvents();
+    void FitToPage();
     void Draw(bool force);
+    static void WaitForEvents(int milliseconds);
+    static void SleepUntil(std::chrono::steady_clock::time_point when);
 
     Runtime& _runtime;
     AppHostOptions _options;
