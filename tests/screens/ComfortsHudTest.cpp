@@ -1,6 +1,8 @@
 // The HUD's comforts: the undo button and its keys before the run, the run-speed toggle in its place
 // during the run (stored as a setting), and the pieces in use against the par on every shipped level.
 
+#include <algorithm>
+
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/Settings.h"
 #include "gameplay/core/NodeTrack.h"
@@ -129,6 +131,56 @@ TEST_F(ComfortsHud, ParOnEveryShippedConfigurationIsItsThreeStarThreshold) {
         ASSERT_FALSE(game().InitGameWithMap(config, map.value(), scene, true, false));
         EXPECT_EQ(TextOf("_parText"), "0 / par " + std::to_string(config.StarRating[2]));
     }
+}
+
+}  // namespace
+}  // namespace quillo::test
+
+namespace quillo::test {
+namespace {
+
+// The colour marks on screen: for each mark holder on the board, how many of its marks show.
+std::vector<int> ColourMarksShown(platform::SceneObject* root) {
+    std::vector<int> shown;
+    std::vector<platform::SceneObject*> stack{root};
+    while (!stack.empty()) {
+        platform::SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o) continue;
+        if (o->name() == "ColorMark") {
+            int marks = 0;
+            for (std::size_t i = 0; i < o->ChildCount(); ++i)
+                marks += o->Child(i)->activeInHierarchy() ? 1 : 0;
+            shown.push_back(marks);
+        }
+        for (std::size_t i = 0; i < o->ChildCount(); ++i)
+            stack.push_back(o->Child(i));
+    }
+    return shown;
+}
+
+TEST_F(ComfortsHud, TheColourMarkSettingHidesAndShowsTheMarksOfTheBoardInPlay) {
+    Seed(31, 2);
+    Won(31);
+    Open(31);  // a button and the junction it switches: both carry the mark of their colour
+    platform::SceneObject* tracks = game().Roots().trackRoot.Get();
+    const std::vector<int> before = ColourMarksShown(tracks);
+    ASSERT_GE(std::count(before.begin(), before.end(), 1), 2);
+
+    Settings::SetColourMarks(false);
+    Step();
+    const std::vector<int> hidden = ColourMarksShown(tracks);
+    EXPECT_EQ(std::count(hidden.begin(), hidden.end(), 0), static_cast<long>(hidden.size()));
+    EXPECT_EQ(PlayerPrefsOperator::GetInt(Settings::kColourMarksKey, 1), 0);
+
+    // A board loaded with the marks off shows none; turning them on shows them again.
+    Open(31);
+    tracks = game().Roots().trackRoot.Get();
+    const std::vector<int> reloaded = ColourMarksShown(tracks);
+    EXPECT_EQ(std::count(reloaded.begin(), reloaded.end(), 0), static_cast<long>(reloaded.size()));
+    Settings::SetColourMarks(true);
+    Step();
+    EXPECT_EQ(ColourMarksShown(tracks), before);
 }
 
 }  // namespace
