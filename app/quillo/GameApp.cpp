@@ -256,6 +256,7 @@ int RunGame(const GameAppOptions& options) {
     // The game screen with the level's board.
     InstallGameScreens(context);
     InstallHints(context);
+    scope.Services().copyText = [&host](const std::string& text) { host.SetClipboardText(text); };
     GameManager& game = scope.Game();
     const LevelChoice choice{options.level, true};
     if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {
@@ -297,6 +298,9 @@ int RunGame(const GameAppOptions& options) {
                 break;
             case HostKey::H:
                 PressGameKey(GameKey::Hint);
+                break;
+            case HostKey::CtrlC:
+                PressGameKey(GameKey::CopyCode);
                 break;
             case HostKey::Escape:
                 // Off the game screen Escape leaves the game.

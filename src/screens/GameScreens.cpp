@@ -61,6 +61,9 @@ bool PressGameKey(GameKey key) {
         case GameKey::Hint:
             view->PressHintKey();
             break;
+        case GameKey::CopyCode:
+            view->CopyLevelCode();
+            break;
     }
     return true;
 }

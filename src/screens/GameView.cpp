@@ -17,6 +17,7 @@
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
 #include "gameplay/core/Level.h"
+#include "gameplay/core/ShareCode.h"
 #include "gameplay/input/PlayerAction.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -280,6 +281,19 @@ void GameView::PressUndoKey() {
 
 void GameView::PressHintKey() {
     if (HudUncovered() && Shown(_hintButton)) _hintButton->ClickSelf();
+}
+
+void GameView::CopyLevelCode() {
+    const Level* level = _scope->Game().Level();
+    if (!level || !HudUncovered()) return;
+    const ShareCodeEncoding code = LevelShareCode(_scope->Runtime().resources(), level->LevelData());
+    if (code.code.empty()) {
+        platform::Log::Warning("copy code: " + code.error);
+        ShowHintText("This level has no share code");
+        return;
+    }
+    CallHook(_scope->Services().copyText, code.code);
+    ShowHintText("Level code copied: " + code.code);
 }
 
 void GameView::PressSpeedKey() {

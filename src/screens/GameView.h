@@ -67,6 +67,8 @@ public:
     void PressUndoKey();
     void PressSpeedKey();
     void PressHintKey();
+    // Ctrl+C: the share code of the level in play goes to the clipboard, and the HUD says so.
+    void CopyLevelCode();
 
     // Shows a hint's line under the top band (empty hides it); a board change or the run's start
     // clears it.

@@ -7,6 +7,7 @@
 #include "economy/Settings.h"
 #include "gameplay/core/NodeTrack.h"
 #include "gameplay/core/ReadLevelData.h"
+#include "gameplay/core/ShareCode.h"
 #include "platform/Resources.h"
 #include "screens/ScreenFixture.h"
 
@@ -181,6 +182,34 @@ TEST_F(ComfortsHud, TheColourMarkSettingHidesAndShowsTheMarksOfTheBoardInPlay) {
     Settings::SetColourMarks(true);
     Step();
     EXPECT_EQ(ColourMarksShown(tracks), before);
+}
+
+}  // namespace
+}  // namespace quillo::test
+
+namespace quillo::test {
+namespace {
+
+TEST_F(ComfortsHud, CopyingTheCodePutsTheLevelOnTheClipboard) {
+    std::vector<std::string> copied;
+    services().copyText = [&copied](const std::string& text) { copied.push_back(text); };
+    Seed(5, 2);
+    Won(5);
+    Open(5);
+    EXPECT_TRUE(PressGameKey(GameKey::CopyCode));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(TextOf("_hintText"), "Level code copied: " + copied[0]);
+
+    // The code is the level in play: its map, budget and thresholds.
+    const ShareCodeDecoding decoded = DecodeShareCode(copied[0]);
+    ASSERT_TRUE(decoded.level) << decoded.error;
+    const cfgLevelData& config = game().Level()->LevelData();
+    EXPECT_EQ(decoded.level->railNum, config.RailNum);
+    EXPECT_EQ(decoded.level->starRating, config.StarRating);
+    const std::optional<std::string> file =
+        ReadLevelData::LoadText(runtime().resources(), ReadLevelData::LevelMapPath(config.LevelShape));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(LevelMapText(decoded.level->map), *file);
 }
 
 }  // namespace

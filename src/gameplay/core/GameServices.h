@@ -155,10 +155,11 @@ struct GameServices {
     ILevelSelection* levels = nullptr;
 
     // --- screens ---
-    std::function<void()> createVictoryDialog;  // VictoryDialog::Create
-    std::function<void()> hideBlackCut;         // BlackCutDialog::Hide
-    std::function<void()> openStarDescription;  // the star explanation box "UI/Star/StarBox", on top
-    std::function<void()> requestHint;          // the hint button: work out and show a hint
+    std::function<void()> createVictoryDialog;         // VictoryDialog::Create
+    std::function<void()> hideBlackCut;                // BlackCutDialog::Hide
+    std::function<void()> openStarDescription;         // the star explanation box "UI/Star/StarBox", on top
+    std::function<void()> requestHint;                 // the hint button: work out and show a hint
+    std::function<void(const std::string&)> copyText;  // puts text on the system clipboard
 
     // --- offers (the offers module fills these) ---
     // EnergyNotEnoughDialog::Create: the energy offer; onClosed(true) when the player came away with

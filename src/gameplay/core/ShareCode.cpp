@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/core/ReadLevelData.h"
+
 namespace quillo {
 
 namespace {
@@ -354,6 +356,15 @@ ShareCodeDecoding DecodeShareCode(std::string_view code) {
     }
     if (!bits.OnlyPaddingLeft()) return {std::nullopt, "the code holds more than one level"};
     return {std::move(level), {}};
+}
+
+ShareCodeEncoding LevelShareCode(const platform::Resources& resources, const cfgLevelData& config) {
+    const std::string path = ReadLevelData::LevelMapPath(config.LevelShape);
+    const std::optional<std::string> text = ReadLevelData::LoadText(resources, path);
+    if (!text) return {{}, path + ": cannot read the level map"};
+    const LoadResult<MapInfo> map = ReadLevelData::ParseLevelMap(*text, path);
+    if (!map) return {{}, map.error()};
+    return EncodeShareCode({map.value(), config.RailNum, config.StarRating});
 }
 
 std::string LevelMapText(const MapInfo& map) {

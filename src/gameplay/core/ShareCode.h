@@ -18,9 +18,14 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/cfgLevelData.h"
 #include "gameplay/core/MapInfo.h"
 
 namespace quillo {
+
+namespace platform {
+class Resources;
+}
 
 struct SharedLevel {
     MapInfo map;
@@ -48,6 +53,11 @@ ShareCodeDecoding DecodeShareCode(std::string_view code);
 // The level map as the game's map files write it: two-space indented JSON, keys in file order, a
 // closing newline.
 std::string LevelMapText(const MapInfo& map);
+
+// The code of a level configuration as the game plays it: its map read through resources, its budget
+// and thresholds (the level editor's and the game screen's "copy code"). Empty, with why, when the map
+// does not read or does not fit a code.
+ShareCodeEncoding LevelShareCode(const platform::Resources& resources, const cfgLevelData& config);
 
 // The characters of the code alphabet (for the players' eyes and the tests).
 inline constexpr std::string_view kShareCodeAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";

@@ -230,6 +230,21 @@ void AppHost::FitToPage() {
 #endif
 }
 
+void AppHost::SetClipboardText(const std::string& text) {
+    _clipboard = text;
+    SDL_SetClipboardText(text.c_str());
+}
+
+std::string AppHost::ClipboardText() const {
+    if (SDL_HasClipboardText() == SDL_TRUE) {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        if (!out.empty()) return out;
+    }
+    return _clipboard;
+}
+
 void AppHost::PumpEvents() {
     FitToPage();
     ui::UIRoot& root = ui::UIRoot::Get(_runtime.scene());

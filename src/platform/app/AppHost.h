@@ -104,6 +104,10 @@ public:
     // False for any other name.
     bool PostKey(std::string_view name);
 
+    // The system clipboard; where the video driver has none (offscreen, dummy) the host keeps the text.
+    void SetClipboardText(const std::string& text);
+    std::string ClipboardText() const;
+
     glm::vec2 screenSize() const;
     RenderTarget* target() const { return _target.get(); }
     int64_t framesDrawn() const { return _framesDrawn; }
@@ -117,6 +121,7 @@ private:
     static void SleepUntil(std::chrono::steady_clock::time_point when);
 
     Runtime& _runtime;
+    std::string _clipboard;
     AppHostOptions _options;
     std::unique_ptr<RenderTarget> _target;
     std::unique_ptr<SceneRenderer> _scene;
