@@ -40,6 +40,9 @@ bool Deletes(const tools::SolveLayout& layout, Vec2i cell) {
 std::string Hint::Text() const {
     switch (kind) {
         case Kind::Lay:
+            if (onPiece && step && step->kind == PlayerAction::Kind::Tap)
+                return "Hint: switch the junction at " + CellText(cell);
+            if (onPiece) return "Hint: turn the piece at " + CellText(cell) + " into the one shown";
             return "Hint: lay the piece shown at " + CellText(cell);
         case Kind::Remove:
             return "Hint: remove the piece at " + CellText(cell);
@@ -125,6 +128,7 @@ Hint HintFinder::For(const Level& board) const {
                     hint.kind = Hint::Kind::Lay;
                     hint.cell = cell;
                     hint.type = wanted->type;
+                    hint.onPiece = piece != nullptr;
                 }
                 hint.mode = mode;
                 hint.step = action;
@@ -141,6 +145,7 @@ Hint HintFinder::For(const Level& board) const {
                     hint.kind = Hint::Kind::Lay;
                     hint.cell = cell;
                     hint.type = wanted->type;
+                    hint.onPiece = piece != nullptr;
                     hint.mode = mode;
                     hint.step = action;
                     return hint;

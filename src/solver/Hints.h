@@ -43,6 +43,7 @@ struct Hint {
     // needs; for Remove of a piece the player laid, a tap in Delete mode on it.
     std::optional<PlayerAction> step;
     OperatingStatus mode = OperatingStatus::Laying;
+    bool onPiece = false;  // Lay: the cell holds a piece already, to reshape or switch
 
     // One line for the player.
     std::string Text() const;

@@ -147,3 +147,35 @@ TEST_F(HintTest, AWastedPieceIsNamedFirstAndTheLevelStillWinsWithThreeStars) {
 
 }  // namespace
 }  // namespace quillo::test
+
+namespace quillo::test {
+namespace {
+
+TEST(HintText, SaysWhatToDoWithTheCell) {
+    const struct {
+        Hint::Kind kind;
+        bool onPiece;
+        std::optional<PlayerAction> step;
+        const char* text;
+    } cases[] = {
+        {Hint::Kind::Lay, false, PlayerAction::DragPath({{2, 3}, {2, 4}}),
+         "Hint: lay the piece shown at (2, 3)"},
+        {Hint::Kind::Lay, true, PlayerAction::DragPath({{2, 3}, {2, 4}}),
+         "Hint: turn the piece at (2, 3) into the one shown"},
+        {Hint::Kind::Lay, true, PlayerAction::TapAt({2, 3}), "Hint: switch the junction at (2, 3)"},
+        {Hint::Kind::Remove, false, PlayerAction::TapAt({2, 3}), "Hint: remove the piece at (2, 3)"},
+        {Hint::Kind::Start, false, PlayerAction::StartRun(), "Hint: start the run"},
+        {Hint::Kind::Unsolved, false, std::nullopt, "Hint: no solution within the budget"},
+    };
+    for (const auto& c : cases) {
+        Hint hint;
+        hint.kind = c.kind;
+        hint.cell = {2, 3};
+        hint.onPiece = c.onPiece;
+        hint.step = c.step;
+        EXPECT_EQ(hint.Text(), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace quillo::test
