@@ -50,6 +50,7 @@
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
 #include "solver/HintRunner.h"
+#include "solver/SharedLevels.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -301,6 +302,20 @@ int RunGame(const GameAppOptions& options) {
                 break;
             case HostKey::CtrlC:
                 PressGameKey(GameKey::CopyCode);
+                break;
+            case HostKey::CtrlV:
+                // A share code pasted on the main screen: checked, solved and kept under shared/.
+                if (SceneMgr::GetCurSceneName() == kMainScene) {
+                    const SharedImport imported = ImportSharedLevel(
+                        host.ClipboardText(), runtime.resources().dataDir(), runtime.resources().assetsDir());
+                    const std::string message = !imported.error.empty() ? "Not imported: " + imported.error
+                                                : imported.alreadyKept
+                                                    ? std::string("This shared level is kept already")
+                                                    : "Shared level kept (" + imported.file + "), par " +
+                                                          std::to_string(imported.minimum);
+                    Log::Info("paste: " + message);
+                    if (TipDialog* tip = TipDialog::Create()) tip->Show(message);
+                }
                 break;
             case HostKey::Escape:
                 // Off the game screen Escape leaves the game.

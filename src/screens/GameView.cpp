@@ -225,6 +225,9 @@ void GameView::OnSpeedClick(MButton&) {
 
 void GameView::OnHintClick(MButton&) {
     if (_scope->Game().IsMoveing()) return;
+    // A tutorial shows the way itself.
+    if (const IGameGuidance* guidance = _scope->Services().guidance; guidance && guidance->HasGuidance())
+        return;
     CallHook(_scope->Services().requestHint);
 }
 

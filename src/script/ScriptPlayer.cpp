@@ -127,6 +127,9 @@ bool ScriptPlayer::RunStep(const ScriptStep& step) {
             return Key(step.word);
         case Kind::Solve:
             return Solve();
+        case Kind::Paste:
+            _host.SetClipboardText(step.text);
+            return Frames(1);
         case Kind::Expect:
             return Expect(step.word, step.visible);
         case Kind::ExpectText:

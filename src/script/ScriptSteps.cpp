@@ -24,6 +24,7 @@ constexpr Keyword kKeywords[] = {
     {"tap-cell", Kind::TapCell},
     {"key", Kind::Key},
     {"solve", Kind::Solve},
+    {"paste", Kind::Paste},
     {"expect", Kind::Expect},
     {"expect-text", Kind::ExpectText},
     {"expect-scene", Kind::ExpectScene},
@@ -228,6 +229,10 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
         }
         case Kind::Solve:
             if (!arity(0, 0, "solve")) return std::nullopt;
+            break;
+        case Kind::Paste:
+            if (!arity(1, 1, "paste TEXT")) return std::nullopt;
+            step.text = tokens[1].text;
             break;
         case Kind::Expect: {
             if (!arity(2, 2, "expect PATH visible|hidden")) return std::nullopt;

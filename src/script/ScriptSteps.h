@@ -22,6 +22,7 @@ struct ScriptStep {
         TapCell,      // tap-cell X,Y
         Key,          // key NAME: space, escape, f12, backspace, a letter or ctrl+ and a letter
         Solve,        // solve: the level's reference solution through the screen
+        Paste,        // paste TEXT: puts TEXT on the clipboard (as a player copying a code elsewhere)
         Expect,       // expect PATH visible|hidden
         ExpectText,   // expect-text PATH TEXT
         ExpectScene,  // expect-scene NAME
