@@ -16,11 +16,22 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"wait", Kind::Wait},        {"wait-for", Kind::WaitFor},       {"click", Kind::Click},
-    {"click-at", Kind::ClickAt}, {"drag-cells", Kind::DragCells},   {"tap-cell", Kind::TapCell},
-    {"key", Kind::Key},          {"window", Kind::Window},          {"solve", Kind::Solve},
-    {"expect", Kind::Expect},    {"expect-text", Kind::ExpectText}, {"expect-scene", Kind::ExpectScene},
-    {"shot", Kind::Shot},        {"dump-ui", Kind::DumpUi},         {"expect-size", Kind::ExpectSize},
+    {"wait", Kind::Wait},
+    {"wait-for", Kind::WaitFor},
+    {"click", Kind::Click},
+    {"click-at", Kind::ClickAt},
+    {"drag-cells", Kind::DragCells},
+    {"tap-cell", Kind::TapCell},
+    {"key", Kind::Key},
+    {"window", Kind::Window},
+    {"solve", Kind::Solve},
+    {"paste", Kind::Paste},
+    {"expect", Kind::Expect},
+    {"expect-text", Kind::ExpectText},
+    {"expect-scene", Kind::ExpectScene},
+    {"shot", Kind::Shot},
+    {"dump-ui", Kind::DumpUi},
+    {"expect-size", Kind::ExpectSize},
 };
 
 struct Token {
@@ -113,8 +124,10 @@ std::optional<glm::ivec2> ParseCell(const std::string& text) {
 }
 
 bool IsKeyName(const std::string& name) {
-    if (name == "space" || name == "escape" || name == "f12") return true;
-    return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
+    if (name == "space" || name == "escape" || name == "f12" || name == "backspace") return true;
+    const bool ctrl = name.size() == 6 && name.compare(0, 5, "ctrl+") == 0;
+    const char letter = ctrl ? name[5] : (name.size() == 1 ? name[0] : '\0');
+    return letter >= 'a' && letter <= 'z';
 }
 
 std::string Lower(std::string text) {
@@ -222,7 +235,8 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             if (!arity(1, 1, "key NAME")) return std::nullopt;
             step.word = Lower(tokens[1].text);
             if (!IsKeyName(step.word)) {
-                error = "unknown key \"" + tokens[1].text + "\" (space, escape, f12 or a letter)";
+                error = "unknown key \"" + tokens[1].text +
+                        "\" (space, escape, f12, backspace, a letter or ctrl+letter)";
                 return std::nullopt;
             }
             break;
@@ -238,6 +252,10 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
         }
         case Kind::Solve:
             if (!arity(0, 0, "solve")) return std::nullopt;
+            break;
+        case Kind::Paste:
+            if (!arity(1, 1, "paste TEXT")) return std::nullopt;
+            step.text = tokens[1].text;
             break;
         case Kind::Expect: {
             if (!arity(2, 2, "expect PATH visible|hidden")) return std::nullopt;
