@@ -10,14 +10,16 @@ namespace quillo::tools {
 
 // The help of these commands in the tools' shared layout: their synopsis lines and entries.
 inline const std::vector<std::string> kReplayHelpSynopsis = {
-    "replay SCRIPT [--json] [--expect-win]",
+    "replay SCRIPT [--json] [--expect-win] [--speed 1|2|4]",
     "validate [ASSETS_DIR]",
 };
 inline const std::vector<HelpEntry> kReplayHelpEntries = {
-    {"replay SCRIPT [--json] [--expect-win]",
+    {"replay SCRIPT [--json] [--expect-win] [--speed 1|2|4]",
      "Plays a replay script headless (the level, the extra-track props and the player's actions)\n"
      "and reports the outcome: won or not, stars, simulated seconds, the counters, every car and\n"
      "every track piece. --json prints one JSON object instead of the readable report.\n"
+     "--speed takes that many fixed steps per frame once the run has started, as the game's\n"
+     "run speed does; the outcome is the same at every speed.\n"
      "Exit status: 0 when the script ran; 2 for a bad script or level map; with --expect-win,\n"
      "1 when the level was not won."},
     {"validate [ASSETS_DIR]",

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Solver.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/core/ReadLevelData.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
+#include "solver/Solver.h"
 #include "util/GameContext.h"
 
 namespace quillo::tools {

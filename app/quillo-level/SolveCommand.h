@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Solver.h"
 #include "economy/cfgLevelData.h"
 #include "economy/cfgLevelFixed.h"
+#include "solver/Solver.h"
 #include "util/ToolHelp.h"
 
 namespace quillo::tools {

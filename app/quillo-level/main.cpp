@@ -9,6 +9,7 @@
 #include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "ReplayCommand.h"
+#include "ShareCommand.h"
 #include "SolveCheck.h"
 #include "SolveCommand.h"
 #include "platform/FileSystem.h"
@@ -24,7 +25,8 @@ quillo::tools::ToolHelp Help() {
     help.tool = kTool;
     help.synopsis = {"check [ASSETS_DIR] [--solve]"};
     help.summary =
-        "The level designer's tool: checks, replays, solves, generates, grades, edits and imports levels.";
+        "The level designer's tool: checks, replays, solves, generates, grades, edits, imports and shares\n"
+        "levels.";
     help.commands = {
         {"check [ASSETS_DIR] [--solve]",
          "Loads every configuration table and constant file under ASSETS_DIR/Json, every level map\n"
@@ -48,10 +50,12 @@ quillo::tools::ToolHelp Help() {
     };
     // Each command brings its own lines.
     for (const auto* synopsis : {&quillo::tools::kReplayHelpSynopsis, &quillo::tools::kSolveHelpSynopsis,
-                                 &quillo::tools::kGenerateHelpSynopsis, &quillo::tools::kEditHelpSynopsis})
+                                 &quillo::tools::kGenerateHelpSynopsis, &quillo::tools::kEditHelpSynopsis,
+                                 &quillo::tools::kShareHelpSynopsis})
         help.synopsis.insert(help.synopsis.end(), synopsis->begin(), synopsis->end());
     for (const auto* entries : {&quillo::tools::kReplayHelpEntries, &quillo::tools::kSolveHelpEntries,
-                                &quillo::tools::kGenerateHelpEntries, &quillo::tools::kEditHelpEntries})
+                                &quillo::tools::kGenerateHelpEntries, &quillo::tools::kEditHelpEntries,
+                                &quillo::tools::kShareHelpEntries})
         help.commands.insert(help.commands.end(), entries->begin(), entries->end());
     help.exitStatus = "as each command says; 2 for a usage error (an unknown command or argument).";
     return help;
@@ -76,6 +80,8 @@ int main(int argc, char** argv) {
     if (args[0] == "grade") return quillo::tools::GradeCommand(args);
     if (args[0] == "edit") return quillo::tools::EditCommand(args);
     if (args[0] == "import") return quillo::tools::ImportCommand(args);
+    if (args[0] == "encode") return quillo::tools::EncodeCommand(args);
+    if (args[0] == "decode") return quillo::tools::DecodeCommand(args);
     std::vector<std::string_view> rest(args.begin() + 1, args.end());
     const bool solve = std::erase(rest, std::string_view("--solve")) > 0;
     if (args[0] != "check")

@@ -17,6 +17,7 @@
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
 #include "economy/DB.h"
+#include "economy/Settings.h"
 #include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
@@ -56,6 +57,8 @@
 #include "services/LogEvent.h"
 #include "services/LogEventLogin.h"
 #include "services/NotificationMessageManager.h"
+#include "solver/HintRunner.h"
+#include "solver/SharedLevels.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -294,6 +297,8 @@ int RunGame(const GameAppOptions& options) {
 
     // The game screen with the level's board.
     InstallGameScreens(context);
+    InstallHints(context);
+    scope.Services().copyText = [&host](const std::string& text) { host.SetClipboardText(text); };
     // The main screen's chapter list and settings; the settings' quit closes the window.
     InstallMainScreenPanels(context, browser.get());
     Helper::Init();
@@ -310,6 +315,12 @@ int RunGame(const GameAppOptions& options) {
         Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
         return 1;
     }
+
+    // While the cars run, the run speed's fixed steps per drawn frame; one step otherwise.
+    host.stepsPerFrame = [&game, &options] {
+        if (!game.Level() || !game.IsMoveing() || game.Status() == OperatingStatus::Win) return 1;
+        return options.speed ? *options.speed : Settings::RunSpeed();
+    };
 
     // The testers' GM panel exists only when asked for.
     std::unique_ptr<GMPanel> gm;
@@ -328,6 +339,33 @@ int RunGame(const GameAppOptions& options) {
                 break;
             case HostKey::R:
                 PressGameKey(GameKey::R);
+                break;
+            case HostKey::CtrlZ:
+            case HostKey::Backspace:
+                PressGameKey(GameKey::Undo);
+                break;
+            case HostKey::F:
+                PressGameKey(GameKey::Speed);
+                break;
+            case HostKey::H:
+                PressGameKey(GameKey::Hint);
+                break;
+            case HostKey::CtrlC:
+                PressGameKey(GameKey::CopyCode);
+                break;
+            case HostKey::CtrlV:
+                // A share code pasted on the main screen: checked, solved and kept under shared/.
+                if (SceneMgr::GetCurSceneName() == kMainScene) {
+                    const SharedImport imported = ImportSharedLevel(
+                        host.ClipboardText(), runtime.resources().dataDir(), runtime.resources().assetsDir());
+                    const std::string message = !imported.error.empty() ? "Not imported: " + imported.error
+                                                : imported.alreadyKept
+                                                    ? std::string("This shared level is kept already")
+                                                    : "Shared level kept (" + imported.file + "), par " +
+                                                          std::to_string(imported.minimum);
+                    Log::Info("paste: " + message);
+                    if (TipDialog* tip = TipDialog::Create()) tip->Show(message);
+                }
                 break;
             case HostKey::Escape:
                 // Off the game screen Escape leaves the game.
@@ -383,8 +421,14 @@ int RunGame(const GameAppOptions& options) {
         // Two simulated minutes are far more than any shipped level needs.
         const int limit = options.frames > 0 ? options.frames : 120 * 60;
         int frame = 0;
+        // The frames drawn while the cars ran: what the run speed divides.
+        std::optional<std::int64_t> drawnAtStart, drawnAtEnd;
         while (frame < limit && host.Frame(true)) {
             ++frame;
+            if (!drawnAtStart && game.IsMoveing()) drawnAtStart = host.framesDrawn();
+            if (drawnAtStart && !drawnAtEnd &&
+                (game.Status() == OperatingStatus::Win || !AnyCarMoving(*game.Level())))
+                drawnAtEnd = host.framesDrawn();
             autoplay.Frame(game, sink);
             if (autoplay.finished() && game.IsMoveing() && !AnyCarMoving(*game.Level())) break;
             if (game.Status() == OperatingStatus::Win) break;
@@ -399,7 +443,10 @@ int RunGame(const GameAppOptions& options) {
         const bool won = game.Status() == OperatingStatus::Win;
         if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
         Log::Info(std::string("autoplay: level ") + std::to_string(options.level) +
-                  (won ? " won" : " not won") + " after " + std::to_string(frame) + " frames");
+                  (won ? " won" : " not won") + " after " + std::to_string(frame) + " frames, " +
+                  std::to_string(host.framesDrawn()) + " drawn, " +
+                  std::to_string(drawnAtStart ? drawnAtEnd.value_or(host.framesDrawn()) - *drawnAtStart : 0) +
+                  " of them during the run");
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, as when the app goes away
         return won ? 0 : 1;
     }

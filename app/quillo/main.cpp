@@ -39,13 +39,17 @@ quillo::tools::ToolHelp Help() {
          "play the player script FILE on the fixed 1/60 s step (offscreen when there is no display);\n"
          "exit 0 when every step passed, 3 when one failed (with script:LINE: why on standard error),\n"
          "2 for a bad script. One step a line, after a first frame: wait S, wait-for PATH [S],\n"
-         "click PATH, click-at X Y, drag-cells X,Y X,Y..., tap-cell X,Y, key NAME, solve,\n"
-         "expect PATH visible|hidden, expect-text PATH TEXT, expect-scene NAME, shot FILE,\n"
-         "dump-ui FILE; PATH is the end of an object's path of names (GameView/_go)"},
+         "click PATH, click-at X Y, drag-cells X,Y X,Y..., tap-cell X,Y, key NAME,\n"
+         "window minimise|restore, paste TEXT, solve, expect PATH visible|hidden, expect-text PATH\n"
+         "TEXT, expect-size PATH W H, expect-scene NAME, shot FILE, dump-ui FILE; PATH is the end of\n"
+         "an object's path of names (GameView/_go)"},
         {"--clock yyyyMMddHHmmss",
          "with --script, --autoplay or --screenshot: the local wall-clock time at the start; it moves\n"
          "on with the frames"},
         {"--seed N", "seed every random draw with N"},
+        {"--speed 1|2|4",
+         "run speed for this session (not stored): fixed steps per drawn frame once the run has\n"
+         "started; the stored choice (Settings.runSpeed) otherwise"},
         {"--ads SPEC",
          "how the house adverts answer: none (no advert anywhere) or\n"
          "rewarded=succ|fail|none,interstitial=show|none"},
@@ -62,7 +66,9 @@ quillo::tools::ToolHelp Help() {
         "Keys: Space presses the start button, R the restart button while it is shown, Escape the pause\n"
         "button (a second Escape continues; on the main screen Escape quits), F12 saves a screenshot in\n"
         "the data folder's <version>/screenshots/. A tap on a junction switches it to its other way (in the\n"
-        "delete mode a tap takes the piece away).";
+        "delete mode a tap takes the piece away). Ctrl+Z or Backspace undoes the last drag or tap before\n"
+        "the run, F switches the run speed during it, H asks for a hint; Ctrl+C copies the level's share\n"
+        "code, Ctrl+V on the main screen imports one.";
     return help;
 }
 
@@ -111,8 +117,9 @@ int main(int argc, char** argv) {
             continue;
         }
         static const char* const kWithValue[] = {
-            "--level",     "--screenshot",    "--frames", "--size",  "--data-dir", "--update-base",
-            "--update-ca", "--update-pubkey", "--script", "--clock", "--seed",     "--ads"};
+            "--level",       "--screenshot", "--frames",        "--size",   "--data-dir",
+            "--update-base", "--update-ca",  "--update-pubkey", "--script", "--clock",
+            "--seed",        "--ads",        "--speed"};
         bool known = false;
         for (const char* name : kWithValue)
             known = known || arg == name;
@@ -148,6 +155,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!ParseSeed(value, seed)) return bad("not a seed");
             options.seed = seed;
+        } else if (arg == "--speed") {
+            if (std::strcmp(value, "1") != 0 && std::strcmp(value, "2") != 0 && std::strcmp(value, "4") != 0)
+                return bad("not 1, 2 or 4");
+            options.speed = value[0] - '0';
         } else if (arg == "--ads") {
             std::string why;
             options.ads = quillo::ParseAdOverrides(value, &why);

@@ -58,6 +58,18 @@ bool PressGameKey(GameKey key) {
         case GameKey::Escape:
             view->PressPauseKey();
             break;
+        case GameKey::Undo:
+            view->PressUndoKey();
+            break;
+        case GameKey::Speed:
+            view->PressSpeedKey();
+            break;
+        case GameKey::Hint:
+            view->PressHintKey();
+            break;
+        case GameKey::CopyCode:
+            view->CopyLevelCode();
+            break;
     }
     return true;
 }

@@ -137,6 +137,9 @@ bool ScriptPlayer::RunStep(const ScriptStep& step) {
             return Frames(1);
         case Kind::Solve:
             return Solve();
+        case Kind::Paste:
+            _host.SetClipboardText(step.text);
+            return Frames(1);
         case Kind::Expect:
             return Expect(step.word, step.visible);
         case Kind::ExpectText:
@@ -296,6 +299,12 @@ bool ScriptPlayer::SolveStep(const PlayerAction& action) {
             if (go && IsShown(*go)) return Click("_go");
             Note("solve: no _go on the screen; pressing Space to start");
             return Key("space");
+        }
+        case PlayerAction::Kind::Undo: {
+            const Object* undo = FindActiveObject(_runtime.scene(), "_undoButton");
+            if (undo && IsShown(*undo)) return Click("_undoButton");
+            Note("solve: no _undoButton on the screen; pressing Backspace to undo");
+            return Key("backspace");
         }
     }
     return true;

@@ -26,6 +26,7 @@ constexpr Keyword kKeywords[] = {
     {"key", Kind::Key},
     {"window", Kind::Window},
     {"solve", Kind::Solve},
+    {"paste", Kind::Paste},
     {"expect", Kind::Expect},
     {"expect-text", Kind::ExpectText},
     {"expect-scene", Kind::ExpectScene},
@@ -124,8 +125,10 @@ std::optional<glm::ivec2> ParseCell(const std::string& text) {
 }
 
 bool IsKeyName(const std::string& name) {
-    if (name == "space" || name == "escape" || name == "f12") return true;
-    return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
+    if (name == "space" || name == "escape" || name == "f12" || name == "backspace") return true;
+    const bool ctrl = name.size() == 6 && name.compare(0, 5, "ctrl+") == 0;
+    const char letter = ctrl ? name[5] : (name.size() == 1 ? name[0] : '\0');
+    return letter >= 'a' && letter <= 'z';
 }
 
 std::string Lower(std::string text) {
@@ -245,7 +248,8 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             if (!arity(1, 1, "key NAME")) return std::nullopt;
             step.word = Lower(tokens[1].text);
             if (!IsKeyName(step.word)) {
-                error = "unknown key \"" + tokens[1].text + "\" (space, escape, f12 or a letter)";
+                error = "unknown key \"" + tokens[1].text +
+                        "\" (space, escape, f12, backspace, a letter or ctrl+letter)";
                 return std::nullopt;
             }
             break;
@@ -261,6 +265,10 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
         }
         case Kind::Solve:
             if (!arity(0, 0, "solve")) return std::nullopt;
+            break;
+        case Kind::Paste:
+            if (!arity(1, 1, "paste TEXT")) return std::nullopt;
+            step.text = tokens[1].text;
             break;
         case Kind::Expect: {
             if (!arity(2, 2, "expect PATH visible|hidden")) return std::nullopt;

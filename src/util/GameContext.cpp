@@ -33,6 +33,16 @@ void GameContext::ThrowNoContext() {
     throw std::logic_error("no GameContext is installed");
 }
 
+GameContext::Switch::Switch(GameContext& context)
+    : _previous(s_current), _previousLog(platform::Log::Bind(&context.Runtime().log())) {
+    s_current = &context;
+}
+
+GameContext::Switch::~Switch() {
+    platform::Log::Bind(_previousLog);
+    s_current = _previous;
+}
+
 size_t GameContext::NextSlot() {
     // Type numbering only: the same for every context, and no game state.
     static size_t next = 0;

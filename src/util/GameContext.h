@@ -32,6 +32,20 @@ public:
     static bool HasCurrent() { return s_current != nullptr; }
     static GameContext* CurrentOrNull() { return s_current; }
 
+    // Installs context (its log bound too) for a while, then the one before it again: a long job with a
+    // context of its own (the hints' solve) works in it a slice at a time between the game's frames.
+    class Switch {
+    public:
+        explicit Switch(GameContext& context);
+        ~Switch();
+        Switch(const Switch&) = delete;
+        Switch& operator=(const Switch&) = delete;
+
+    private:
+        GameContext* _previous;
+        platform::Logger* _previousLog;
+    };
+
     platform::Runtime& Runtime() { return *_runtime; }
 
     // The single instance of T, created on first use: with T(GameContext&) when T has that constructor

@@ -19,6 +19,7 @@
 
 #include "economy/cfgLevelData.h"
 #include "gameplay/core/OperatingStatus.h"
+#include "gameplay/core/TrackType.h"
 #include "gameplay/core/Vectors.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
@@ -52,6 +53,12 @@ public:
     virtual void LoadView(const GameRoots& roots) = 0;
     // Takes every node view and tile down.
     virtual void UnloadView() = 0;
+    // A hint's ghost: the piece a cell should hold, drawn over the board until the board changes.
+    virtual void ShowHintGhost(Vec2i cell, TrackType type) {
+        (void)cell;
+        (void)type;
+    }
+    virtual void ClearHintGhost() {}
 };
 
 // Creates the view of a level; the board view module registers one.
@@ -152,9 +159,11 @@ struct GameServices {
     ILevelSelection* levels = nullptr;
 
     // --- screens ---
-    std::function<void()> createVictoryDialog;  // VictoryDialog::Create
-    std::function<void()> hideBlackCut;         // BlackCutDialog::Hide
-    std::function<void()> openStarDescription;  // the star explanation box "UI/Star/StarBox", on top
+    std::function<void()> createVictoryDialog;         // VictoryDialog::Create
+    std::function<void()> hideBlackCut;                // BlackCutDialog::Hide
+    std::function<void()> openStarDescription;         // the star explanation box "UI/Star/StarBox", on top
+    std::function<void()> requestHint;                 // the hint button: work out and show a hint
+    std::function<void(const std::string&)> copyText;  // puts text on the system clipboard
 
     // --- offers (the offers module fills these) ---
     // EnergyNotEnoughDialog::Create: the energy offer; onClosed(true) when the player came away with
