@@ -29,6 +29,7 @@
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
+#include "net/UpdateSettings.h"
 #include "offers/OfferSeams.h"
 #include "platform/DataFolderLock.h"
 #include "platform/FileSystem.h"
@@ -40,8 +41,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRoot.h"
 #include "progression/LevelManager.h"
+#include "screens/ApplicationSetting.h"
 #include "screens/GameSceneSetup.h"
 #include "screens/GameScreens.h"
+#include "screens/LoadingEntry.h"
+#include "screens/LoadingPlan.h"
+#include "screens/LoadingScene.h"
 #include "screens/StarDiscriptionBox.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
@@ -97,31 +102,85 @@ std::optional<std::vector<PlayerAction>> LoadSolution(platform::Runtime& runtime
     return result.script->actions;
 }
 
-// How long start-up waits for the remote configuration update before it goes on.
-constexpr double kUpdateWaitSeconds = 3.0;
+// Where start-up stands: the loading screen hands over to the main screen, which may go straight on
+// into a level behind the fade.
+struct StartupState {
+    bool mainShown = false;
+    // Start-up is over once the main screen is there and no fade covers it or the level it went into.
+    bool Settled() const { return mainShown && BlackCutDialog::I() == nullptr; }
+};
 
-// Starts the update and waits for it at most kUpdateWaitSeconds of real time; it goes on in the
-// background after that, and what it delivers counts from the next start.
-std::unique_ptr<UpdateVersion> StartUpdate(const GameAppOptions& options, platform::Runtime& runtime) {
-    UpdateSettings settings;
-    settings.base = options.updateBase.value_or(PlayerPrefsOperator::GetString("update-base"));
-    settings.caFile = options.updateCa.value_or(PlayerPrefsOperator::GetString("update-ca"));
-    settings.pubkeyFile = options.updatePubkey.value_or(PlayerPrefsOperator::GetString("update-pubkey"));
-    UseUpdateSettings(settings);
-    auto update = std::make_unique<UpdateVersion>();
-    platform::RealClock realClock;
-    const UpdateWait wait = RunUpdate(*update, realClock, kUpdateWaitSeconds, [&] {
-        runtime.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", wait.seconds);
-    if (wait.finished)
-        Log::Info(std::string("start-up: the update ended after ") + seconds + " s; loading");
-    else
-        Log::Info(std::string("start-up: loading after ") + seconds +
-                  " s; the update goes on in the background");
-    return update;
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
+// The loading screen's steps as this program runs them: the tables and the adverts, the player's data,
+// the daily login; the remote configuration check when an update base is set; then the main screen and
+// what follows it (the gift, the first level or the level asked for).
+void PlanLoading(GameContext& context, UpdateVersion& update, const platform::RealClock& realClock,
+                 StartupState& state, std::optional<LevelChoice> requested) {
+    LoadingPlan& plan = context.Get<LoadingPlan>();
+    plan.initRecords = [] { DB::Init(); };
+    plan.startSteps = {
+        [&context] {
+            if (!ConfigManager::Initialize()) {
+                for (const auto& problem : ConfigManager::Problems())
+                    Log::Error(problem);
+            }
+            InstallAdvertising(context);
+        },
+        [] {},  // the platform SDKs: nothing to start on the desktop
+    };
+    plan.loadData = [] { DataManager::I().LoadData(); };
+    plan.endSteps = {
+        [] {},  // audio and the chapter data are ready on first use
+        [] { DB::DailyLogin(); },
+    };
+    plan.realClock = &realClock;
+    if (!UpdateSettings::Current().base.empty()) {
+        auto started = std::make_shared<double>(0.0);
+        plan.checkVersion = [&update, &realClock, started](std::function<void()> finish) {
+            *started = realClock.RealtimeSinceStartup();
+            update.func_finish = [&realClock, started, finish] {
+                Log::Info("start-up: the update ended after " +
+                          SecondsText(realClock.RealtimeSinceStartup() - *started) + " s; loading");
+                finish();
+            };
+            update.CheckVersion();
+        };
+        // What the update delivers after this counts from the next start.
+        plan.abandonCheck = [&update, &realClock, started] {
+            update.func_finish = nullptr;
+            Log::Info("start-up: loading after " + SecondsText(realClock.RealtimeSinceStartup() - *started) +
+                      " s; the update goes on in the background");
+        };
+    }
+    GameScope* scope = &GameScope::Of(context);
+    plan.loaded = [scope, &state, requested] {
+        SceneMgr::LoadScene(kMainScene, [scope, &state, requested] {
+            OnMainSceneShown(*scope, requested);
+            state.mainShown = true;
+        });
+    };
+}
+
+// Frames at 60 a second until start-up has settled or the window closed; false when it closed.
+bool RunStartup(platform::AppHost& host, const StartupState& state, bool fixedStep) {
+    using clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(platform::Runtime::kFixedStep));
+    auto next = clock::now();
+    while (!state.Settled()) {
+        if (!host.Frame(fixedStep)) return false;
+        if (fixedStep) continue;
+        next += step;
+        const auto now = clock::now();
+        if (next < now) next = now;
+        std::this_thread::sleep_until(next);
+    }
+    return true;
 }
 
 // A second game on a data folder in use: the player is told in a tip (and on standard error) and the
@@ -201,17 +260,18 @@ int RunGame(const GameAppOptions& options) {
         if (!folderLock.held()) Log::Warning("quillo: the data folder is not locked: " + folderLock.error());
     }
 
-    // The remote configuration first, so that what it delivers is read by everything below.
-    const std::unique_ptr<UpdateVersion> update = StartUpdate(options, runtime);
+    // The remote configuration update's settings; the check itself runs beside the loading screen's
+    // counter, before the tables are read, so that what it delivers is read by everything after it.
+    UpdateSettings settings;
+    settings.base = options.updateBase.value_or(PlayerPrefsOperator::GetString("update-base"));
+    settings.caFile = options.updateCa.value_or(PlayerPrefsOperator::GetString("update-ca"));
+    settings.pubkeyFile = options.updatePubkey.value_or(PlayerPrefsOperator::GetString("update-pubkey"));
+    UseUpdateSettings(settings);
+    const auto update = std::make_unique<UpdateVersion>();
+    const platform::RealClock realClock;
 
-    // Tables, then the player's data.
-    if (!ConfigManager::Initialize()) {
-        for (const auto& problem : ConfigManager::Problems())
-            Log::Error(problem);
-    }
-    DB::Init();
-    DataManager::I().LoadData();
-    // The player's language (stored, else the system's, else the default), logged once.
+    // The player's language (stored, else the system's, else the default), logged once; the loading
+    // screen's text is the first to use it.
     LanguageManager::Instance();
     // The dialogs' texts come from the player's language table (a key the table lacks reads as itself).
     UILanguage::SetLookup([](std::string_view key, const std::vector<std::string>& params) {
@@ -221,7 +281,6 @@ int RunGame(const GameAppOptions& options) {
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
-    InstallAdvertising(context);
     InstallOffers(context);
 
     platform::Scene& scene = runtime.scene();
@@ -240,19 +299,28 @@ int RunGame(const GameAppOptions& options) {
     }
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
-    SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
-
-    // The game screen with the level's board.
     InstallGameScreens(context);
     GameManager& game = scope.Game();
-    const LevelChoice choice{options.level, true};
-    if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {
-        // The level does not start; the player's data is untouched.
-        Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
-        return 1;
-    }
+
+    // The application object opens the loading screen on the first frame; the loading screen goes on
+    // to the main screen, and from there into level 1 for a new player or the level asked for.
+    StartupState startup;
+    std::optional<LevelChoice> requested;
+    if (options.level) requested = LevelChoice{*options.level, true};
+    PlanLoading(context, *update, realClock, startup, requested);
+    platform::SceneObject* application = scene.CreateObject("ApplicationSetting");
+    scene.MarkPersistent(application);
+    application->AddComponent<ApplicationSetting>([&](ApplicationSetting& a) {
+        using platform::ui::UILayer;
+        a.tfMainCanvas = &ui.sceneObject();
+        a.tfDownRoot = ui.Layer(UILayer::Down);
+        a.tfMainRoot = ui.Layer(UILayer::Main);
+        a.tfTopRoot = ui.Layer(UILayer::Top);
+        a.tfSuperRoot = ui.Layer(UILayer::Super);
+        a.sLoadScene = LoadingScene::kPath;
+    });
 
     host.onKey = [&](HostKey key) {
         switch (key) {
@@ -278,7 +346,8 @@ int RunGame(const GameAppOptions& options) {
     };
 
     if (scripted) {
-        ScriptPlayer player(std::move(scriptSteps), host, runtime, game);
+        ScriptPlayer player(std::move(scriptSteps), host, runtime, game,
+                            [&startup] { return startup.Settled(); });
         const bool passed = player.Run();
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, so a dump afterwards sees it all
         if (passed) return 0;
@@ -286,8 +355,15 @@ int RunGame(const GameAppOptions& options) {
         return 3;
     }
 
+    if (!RunStartup(host, startup, fixedStep)) return 0;
+
     if (options.autoplay) {
-        auto actions = LoadSolution(runtime, options.level);
+        const int level = options.level.value_or(1);
+        if (!game.Level() || SceneMgr::GetCurSceneName() != kGameScene) {
+            Log::Error("autoplay: level " + std::to_string(level) + " is not in play after start-up");
+            return 1;
+        }
+        auto actions = LoadSolution(runtime, level);
         if (!actions) return 1;
         // The touch area's own mapping, run backwards: the mouse lands where the cell is found again.
         Autoplay autoplay(std::move(*actions), [&scope](Vec2i cell) {
@@ -328,8 +404,8 @@ int RunGame(const GameAppOptions& options) {
             Log::Warning("autoplay refused " + line);
         const bool won = game.Status() == OperatingStatus::Win;
         if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
-        Log::Info(std::string("autoplay: level ") + std::to_string(options.level) +
-                  (won ? " won" : " not won") + " after " + std::to_string(frame) + " frames");
+        Log::Info(std::string("autoplay: level ") + std::to_string(level) + (won ? " won" : " not won") +
+                  " after " + std::to_string(frame) + " frames");
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, as when the app goes away
         return won ? 0 : 1;
     }

@@ -14,7 +14,9 @@ namespace {
 void PrintHelp() {
     std::puts(
         "usage: quillo [options]\n"
-        "  --level N          open fixed level N (default: the first level)\n"
+        "  --level N          after loading, enter fixed level N (its energy cost unless it is the free "
+        "first\n"
+        "                     level; default: the main screen, or level 1 for a new player)\n"
         "  --autoplay         play the level's reference solution with the mouse; exit 0 when won, 1 when "
         "not\n"
         "  --screenshot FILE  render, write a PNG to FILE and exit (offscreen when there is no display)\n"
@@ -69,8 +71,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             PrintHelp();
             return 0;
-        } else if (arg == "--level" && hasValue && ParseInt(argv[i + 1], options.level) &&
-                   options.level > 0) {
+        } else if (int level = 0; arg == "--level" && hasValue && ParseInt(argv[i + 1], level) && level > 0) {
+            options.level = level;
             ++i;
         } else if (arg == "--autoplay") {
             options.autoplay = true;

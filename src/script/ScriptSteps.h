@@ -27,6 +27,7 @@ struct ScriptStep {
         ExpectScene,  // expect-scene NAME
         Shot,         // shot FILE: a PNG of the screen
         DumpUi,       // dump-ui FILE: the UI tree as JSON
+        FromLaunch,   // from-launch: the first step only; the script starts on the loading screen
     };
 
     static constexpr double kDefaultWaitForTimeout = 10.0;
