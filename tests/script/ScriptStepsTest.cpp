@@ -91,6 +91,7 @@ TEST(ScriptStepsTest, EveryStepReadsIntoItsRecord) {
         {"expect-scene GameScene", With(Step(Kind::ExpectScene), [](auto& s) { s.word = "GameScene"; })},
         {"shot out/level1.png", With(Step(Kind::Shot), [](auto& s) { s.word = "out/level1.png"; })},
         {"  dump-ui\tui.json  # all of it", With(Step(Kind::DumpUi), [](auto& s) { s.word = "ui.json"; })},
+        {"from-launch", Step(Kind::FromLaunch)},
     };
     for (const auto& c : cases) {
         const ScriptParseResult result = ParseScript(c.line);
@@ -155,6 +156,8 @@ TEST(ScriptStepsTest, ABadLineIsNamedAndNoStepIsKept) {
         {"expect-scene", "expected: expect-scene NAME"},
         {"shot", "expected: shot FILE"},
         {"dump-ui a b", "expected: dump-ui FILE"},
+        {"from-launch", "from-launch must be the first step"},
+        {"from-launch now", "expected: from-launch"},
     };
     for (const auto& c : cases) {
         const ScriptParseResult result = ParseScript(std::string("wait 1\n# note\n") + c.line + "\nsolve\n");
