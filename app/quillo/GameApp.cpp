@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -166,20 +167,55 @@ void PlanLoading(GameContext& context, UpdateVersion& update, const platform::Re
     };
 }
 
-// Frames at 60 a second until start-up has settled or the window closed; false when it closed.
-bool RunStartup(platform::AppHost& host, const StartupState& state, bool fixedStep) {
+// Frames at 60 a second until start-up has settled or the window closed; false when it closed. Logs
+// when the first loading frame was drawn, when the main screen was ready and when the level it went
+// into was, each as wall-clock milliseconds and seconds since the game began, with the longest frame of
+// work (update and drawing, without the wait between frames) of the loading and of the way in.
+bool RunStartup(platform::AppHost& host, const StartupState& state, bool fixedStep,
+                std::chrono::steady_clock::time_point began) {
     using clock = std::chrono::steady_clock;
     const auto step = std::chrono::duration_cast<clock::duration>(
         std::chrono::duration<double>(platform::Runtime::kFixedStep));
+    const auto since = [began](clock::time_point t) {
+        return std::chrono::duration<double>(t - began).count();
+    };
+    const auto mark = [&](const char* what, clock::time_point t, int frames, double longest) {
+        Log::Info(std::string("start-up: ") + what + " at " +
+                  std::to_string(platform::RealClock().UnixMillis()) + " ms (" + SecondsText(since(t)) +
+                  " s in), " + std::to_string(frames) + " frames, the longest " +
+                  SecondsText(longest * 1000.0) + " ms of work");
+    };
+    int frames = 0;
+    int loadingFrames = 0;
+    double longestLoading = 0.0;
+    double longestEntry = 0.0;
+    bool mainLogged = false;
     auto next = clock::now();
     while (!state.Settled()) {
+        const auto start = clock::now();
         if (!host.Frame(fixedStep)) return false;
+        const auto end = clock::now();
+        const double work = std::chrono::duration<double>(end - start).count();
+        ++frames;
+        if (!mainLogged) {
+            longestLoading = std::max(longestLoading, work);
+            if (frames == 1) mark("the first loading frame", end, frames, longestLoading);
+            if (state.mainShown) {
+                mark("the main screen ready", end, frames, longestLoading);
+                mainLogged = true;
+                loadingFrames = frames;
+            }
+        } else {
+            longestEntry = std::max(longestEntry, work);
+        }
         if (fixedStep) continue;
         next += step;
         const auto now = clock::now();
         if (next < now) next = now;
         std::this_thread::sleep_until(next);
     }
+    if (frames > loadingFrames && mainLogged)
+        mark("the level in play", clock::now(), frames - loadingFrames, longestEntry);
     return true;
 }
 
@@ -216,6 +252,7 @@ int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) 
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
+    const auto began = std::chrono::steady_clock::now();
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
     const bool scripted = !options.script.empty();
@@ -355,7 +392,7 @@ int RunGame(const GameAppOptions& options) {
         return 3;
     }
 
-    if (!RunStartup(host, startup, fixedStep)) return 0;
+    if (!RunStartup(host, startup, fixedStep, began)) return 0;
 
     if (options.autoplay) {
         const int level = options.level.value_or(1);

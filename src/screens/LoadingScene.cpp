@@ -52,6 +52,7 @@ void LoadingScene::Awake() {
 }
 
 void LoadingScene::Start() {
+    if (platform::SceneObject* decor = tfDecor.Get()) decor->SetActive(true);
     if (GameContext::HasCurrent()) _plan = GameContext::Current().Get<LoadingPlan>();
     if (_plan.initRecords) _plan.initRecords();
     Redraw();

@@ -13,6 +13,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/LoadingPlan.h"
@@ -32,6 +33,8 @@ public:
     // --- authored ---
     platform::Ref<platform::ui::Image> imgProgress;
     platform::Ref<platform::ui::Text> textProgress;
+    // Shown from the screen's second frame (a title, pictures): the first frame draws little.
+    platform::Ref<platform::SceneObject> tfDecor;
 
     void AddProgressMax(float value) { fMax += value; }
     void AddProgressMaxS(LoadingPlan::Step step);

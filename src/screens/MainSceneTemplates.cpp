@@ -53,9 +53,11 @@ RectTransform* AddAt(Scene& scene, SceneObject* parent, std::string name, glm::v
 SceneObject* BuildLoadScene(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "LoadScene")->sceneObject();
     AddImage(self, kGround);
-    AddLabel(scene, &self, "Title", {900.0f, 260.0f}, {0.0f, 300.0f}, "Quillo", 170, palette::kWhite);
-    AddSprite(AddCentred(scene, &self, "Emblem", {260.0f, 260.0f}, {0.0f, 40.0f})->sceneObject(),
-              hud::PropIcon(static_cast<std::int32_t>(PropID::Track)));
+    // The title comes with the second frame: the first draws only the bar and its text, so that
+    // the window shows something at once.
+    Text* title =
+        AddLabel(scene, &self, "Title", {900.0f, 260.0f}, {0.0f, 240.0f}, "Quillo", 150, palette::kWhite);
+    title->sceneObject().SetActive(false);
     SceneObject& bar = AddCentred(scene, &self, "Progress", {820.0f, 64.0f}, {0.0f, -420.0f})->sceneObject();
     AddImage(bar, kBarTrack, false);
     SceneObject& fillObject = AddFill(scene, &bar, "imgProgress", 10.0f)->sceneObject();
@@ -69,6 +71,7 @@ SceneObject* BuildLoadScene(Scene& scene, SceneObject* parent) {
     self.AddComponent<LoadingScene>([&](LoadingScene& l) {
         l.imgProgress = fill;
         l.textProgress = text;
+        l.tfDecor = &title->sceneObject();
     });
     return &self;
 }
