@@ -22,7 +22,7 @@ import tempfile
 import time
 
 LINE = re.compile(r"start-up: (the first loading frame|the main screen ready|the level in play) at (\d+) ms "
-                  r"\(([0-9.]+) s in\), (\d+) frames, the longest ([0-9.]+) ms of work")
+                  r"\(([0-9.]+) s in\), (\d+) frames, the longest ([0-9.]+) ms of work \(frame (\d+)\)")
 
 
 def one_run(game, cpu, env):
@@ -44,6 +44,8 @@ def one_run(game, cpu, env):
             "main screen s": (int(marks["the main screen ready"].group(2)) - launched) / 1000.0,
             "longest loading frame ms": float(marks["the main screen ready"].group(5)),
             "longest frame into the level ms": float(marks["the level in play"].group(5)),
+            "which loading frame": int(marks["the main screen ready"].group(6)),
+            "which frame into the level": int(marks["the level in play"].group(6)),
         }
     finally:
         shutil.rmtree(data, ignore_errors=True)

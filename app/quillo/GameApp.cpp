@@ -179,16 +179,18 @@ bool RunStartup(platform::AppHost& host, const StartupState& state, bool fixedSt
     const auto since = [began](clock::time_point t) {
         return std::chrono::duration<double>(t - began).count();
     };
-    const auto mark = [&](const char* what, clock::time_point t, int frames, double longest) {
+    const auto mark = [&](const char* what, clock::time_point t, int frames, double longest, int at) {
         Log::Info(std::string("start-up: ") + what + " at " +
                   std::to_string(platform::RealClock().UnixMillis()) + " ms (" + SecondsText(since(t)) +
                   " s in), " + std::to_string(frames) + " frames, the longest " +
-                  SecondsText(longest * 1000.0) + " ms of work");
+                  SecondsText(longest * 1000.0) + " ms of work (frame " + std::to_string(at) + ")");
     };
     int frames = 0;
     int loadingFrames = 0;
     double longestLoading = 0.0;
     double longestEntry = 0.0;
+    int longestLoadingAt = 0;
+    int longestEntryAt = 0;
     bool mainLogged = false;
     auto next = clock::now();
     while (!state.Settled()) {
@@ -198,15 +200,19 @@ bool RunStartup(platform::AppHost& host, const StartupState& state, bool fixedSt
         const double work = std::chrono::duration<double>(end - start).count();
         ++frames;
         if (!mainLogged) {
-            longestLoading = std::max(longestLoading, work);
-            if (frames == 1) mark("the first loading frame", end, frames, longestLoading);
+            if (work > longestLoading) {
+                longestLoading = work;
+                longestLoadingAt = frames;
+            }
+            if (frames == 1) mark("the first loading frame", end, frames, longestLoading, longestLoadingAt);
             if (state.mainShown) {
-                mark("the main screen ready", end, frames, longestLoading);
+                mark("the main screen ready", end, frames, longestLoading, longestLoadingAt);
                 mainLogged = true;
                 loadingFrames = frames;
             }
-        } else {
-            longestEntry = std::max(longestEntry, work);
+        } else if (work > longestEntry) {
+            longestEntry = work;
+            longestEntryAt = frames - loadingFrames;
         }
         if (fixedStep) continue;
         next += step;
@@ -215,7 +221,7 @@ bool RunStartup(platform::AppHost& host, const StartupState& state, bool fixedSt
         std::this_thread::sleep_until(next);
     }
     if (frames > loadingFrames && mainLogged)
-        mark("the level in play", clock::now(), frames - loadingFrames, longestEntry);
+        mark("the level in play", clock::now(), frames - loadingFrames, longestEntry, longestEntryAt);
     return true;
 }
 
