@@ -10,6 +10,7 @@
 
 #include "Autoplay.h"
 #include "StoreNotices.h"
+#include "WebBridge.h"
 #include "datacenter/AppUtil.h"
 #include "datacenter/DataManager.h"
 #include "datacenter/PlayerPrefsOperator.h"
@@ -343,6 +344,7 @@ int RunGame(const GameAppOptions& options) {
     host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     GameScope& scope = GameScope::Of(context);
+    InstallWebBridge(runtime, scope);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
     InstallGameScreens(context);
     GameManager& game = scope.Game();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameApp.h"
+#include "platform/PersistentStorage.h"
 #include "script/ClockText.h"
 
 namespace {
@@ -67,6 +68,8 @@ bool ParseSeed(const char* text, uint32_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // In the browser the data folder is loaded from IndexedDB before anything reads it.
+    quillo::platform::storage::PrepareDataHome();
     quillo::GameAppOptions options;
     uint32_t seed = 0;
     for (int i = 1; i < argc; ++i) {

@@ -1,4 +1,5 @@
 #include "datacenter/JsonNode.h"
+#include "platform/FloatChars.h"
 
 #include <charconv>
 #include <cmath>
@@ -45,7 +46,7 @@ void AppendDouble(std::string& out, double value) {
         return;
     }
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = fchars::ToChars(buffer, buffer + sizeof buffer, value);
     std::string_view text(buffer, static_cast<size_t>(end - buffer));
     out += text;
     // A whole number stays recognisable as a floating-point one: 2.0, not 2.

@@ -1,4 +1,5 @@
 #include "datacenter/ValueCodec.h"
+#include "platform/FloatChars.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,7 +49,7 @@ std::string DoubleText(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = fchars::ToChars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, end);
 }
 
@@ -71,8 +72,7 @@ std::optional<double> ParseDouble(std::string_view text) {
         }
     }
     double value = 0.0;
-    auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    auto [end, ec] = fchars::FromChars(text.data(), text.data() + text.size(), value);
     if (end != text.data() + text.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // Beyond the range of a double: too small gives zero, too large infinity.
@@ -89,9 +89,9 @@ std::optional<double> ParseDouble(std::string_view text) {
 double FloatAsShortestDouble(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = fchars::ToChars(buffer, buffer + sizeof buffer, value);
     double wide = static_cast<double>(value);
-    std::from_chars(buffer, end, wide);
+    fchars::FromChars(buffer, end, wide);
     return wide;
 }
 

@@ -1,4 +1,5 @@
 #include "economy/ConfigManager.h"
+#include "platform/FloatChars.h"
 #include "res/JsonKind.h"
 #include "res/JsonRead.h"
 
@@ -81,7 +82,7 @@ std::optional<float> ParseDecimalFloat(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     double out = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto [end, ec] = fchars::FromChars(text.data(), text.data() + text.size(), out);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (std::fabs(out) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(out);

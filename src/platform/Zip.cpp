@@ -24,18 +24,6 @@ struct FileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-std::vector<std::string_view> Split(std::string_view name) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t slash = name.find('/', start);
-        parts.push_back(name.substr(start, slash == std::string_view::npos ? slash : slash - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return parts;
-}
-
 // Writes data to a new file and syncs it; false with errno's reason in error.
 bool WriteWhole(const std::string& path, zip_file_t* source, uint64_t expected, std::string& error) {
     const std::string folder = fs::Parent(path);
@@ -89,16 +77,6 @@ bool WriteWhole(const std::string& path, zip_file_t* source, uint64_t expected, 
 }
 
 }  // namespace
-
-bool IsSafeRelativePath(std::string_view name) {
-    if (name.empty() || name.size() > 1024 || name.front() == '/') return false;
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-    for (char c : name)
-        if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-    for (std::string_view part : Split(name))
-        if (part.empty() || part == "." || part == "..") return false;
-    return true;
-}
 
 namespace {
 // Reads an entry to its end, checking its size and (through libzip) its CRC.

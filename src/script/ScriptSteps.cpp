@@ -1,4 +1,5 @@
 #include "script/ScriptSteps.h"
+#include "platform/FloatChars.h"
 
 #include <charconv>
 #include <cmath>
@@ -93,7 +94,7 @@ std::optional<double> ParseNumber(const std::string& text) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;
-    const auto [end, ec] = std::from_chars(first, last, value);
+    const auto [end, ec] = fchars::FromChars(first, last, value);
     if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
     return value;
 }

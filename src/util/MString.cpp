@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/FloatChars.h"
 #include "util/GameContext.h"
 
 namespace quillo {
@@ -14,8 +15,8 @@ struct StringExtendBuffer {
 
 void detail::AppendFloat(std::string& out, double value, bool single) {
     char digits[64];
-    auto result = single ? std::to_chars(digits, digits + sizeof digits, static_cast<float>(value))
-                         : std::to_chars(digits, digits + sizeof digits, value);
+    auto result = single ? fchars::ToChars(digits, digits + sizeof digits, static_cast<float>(value))
+                         : fchars::ToChars(digits, digits + sizeof digits, value);
     out.append(digits, result.ptr);
 }
 

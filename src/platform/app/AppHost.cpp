@@ -2,7 +2,14 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/FileSystem.h"
@@ -183,7 +190,23 @@ bool AppHost::PostKey(std::string_view name) {
     return true;
 }
 
+// In the page the window is the canvas, which the page's style stretches over the whole page: the
+// window takes the canvas's size, so a resize or a turn of the phone reaches the game as a resize.
+void AppHost::FitToPage() {
+#ifdef __EMSCRIPTEN__
+    if (!_target || !_target->window()) return;
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    const int w = static_cast<int>(cssWidth + 0.5), h = static_cast<int>(cssHeight + 0.5);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_target->window(), &ww, &wh);
+    if (w > 0 && h > 0 && (w != ww || h != wh)) SDL_SetWindowSize(_target->window(), w, h);
+#endif
+}
+
 void AppHost::PumpEvents() {
+    FitToPage();
     ui::UIRoot& root = ui::UIRoot::Get(_runtime.scene());
     // Window coordinates are in points; the drawable may have more pixels (high-density screens).
     glm::vec2 scale(1.0f);
@@ -273,6 +296,26 @@ void AppHost::Draw(bool force) {
     ++_framesDrawn;
 }
 
+// In the page the loop must hand the browser its turn to draw and deliver events: asyncify's sleep does
+// that without unwinding the game's stack.
+void AppHost::WaitForEvents(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    emscripten_sleep(static_cast<unsigned>(milliseconds));
+#else
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+#endif
+}
+
+void AppHost::SleepUntil(std::chrono::steady_clock::time_point when) {
+#ifdef __EMSCRIPTEN__
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    emscripten_sleep(static_cast<unsigned>(std::max<std::int64_t>(0, left.count())));
+#else
+    std::this_thread::sleep_until(when);
+#endif
+}
+
 bool AppHost::Frame(bool fixedStep) {
     PumpEvents();
     if (_quit) return false;
@@ -284,6 +327,10 @@ bool AppHost::Frame(bool fixedStep) {
     _runtime.Step(delta);
     Draw(_forceRedraw);
     _forceRedraw = false;
+#ifdef __EMSCRIPTEN__
+    // Loops that step frame after frame on their own (autoplay, scripts) still let the page draw.
+    if (fixedStep) emscripten_sleep(0);
+#endif
     return !_quit;
 }
 
@@ -302,14 +349,14 @@ void AppHost::Run() {
         if (_stillFrames > kStillFramesBeforeIdle) {
             // Nothing has changed for a while: wait for input (or the idle tick) instead of spinning at
             // 60 frames per second. Any event wakes the loop at once.
-            SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+            WaitForEvents(kIdleWaitMs);
             next = clock::now();
             continue;
         }
         next += step;
         const auto now = clock::now();
         if (next < now) next = now;  // fell behind: do not try to catch up in a burst
-        std::this_thread::sleep_until(next);
+        SleepUntil(next);
     }
 }
 

@@ -4,6 +4,7 @@
 // and focus notifications, and a frame loop paced at 60 frames per second that draws only when the
 // picture changed and sleeps otherwise.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,7 +76,10 @@ public:
 private:
     bool SaveScreenshotWith(const std::function<bool()>& save, const std::string& path);
     void PumpEvents();
+    void FitToPage();
     void Draw(bool force);
+    static void WaitForEvents(int milliseconds);
+    static void SleepUntil(std::chrono::steady_clock::time_point when);
 
     Runtime& _runtime;
     AppHostOptions _options;

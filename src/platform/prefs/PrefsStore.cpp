@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/PersistentStorage.h"
 
 namespace quillo::platform {
 namespace {
@@ -712,6 +713,7 @@ void PrefsStore::NoteFailure(int rc, int sysErrno) {
 }
 
 void PrefsStore::NoteSaving() {
+    storage::Written();
     if (_problem.empty()) return;
     _problem.clear();
     _failing = false;

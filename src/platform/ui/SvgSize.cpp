@@ -1,4 +1,5 @@
 #include "platform/ui/SvgSize.h"
+#include "platform/FloatChars.h"
 
 #include <array>
 #include <charconv>
@@ -23,7 +24,7 @@ std::string_view Trim(std::string_view s) {
 std::optional<float> TakeNumber(std::string_view& s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     float value = 0.0f;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    const auto [end, ec] = fchars::FromChars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
     s.remove_prefix(static_cast<size_t>(end - s.data()));
     return value;
