@@ -9,7 +9,7 @@ packages=(
   libcpp-httplib-dev libzip-dev zipcmp zipmerge ziptool
   libspdlog-dev libfmt-dev libtweeny-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei xvfb xauth xdotool x11-utils
 )
 
 missing=()

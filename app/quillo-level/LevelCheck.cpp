@@ -13,8 +13,8 @@
 #include "SpriteCheck.h"
 #include "economy/ConfigManager.h"
 #include "economy/ConstManager.h"
+#include "editor/LevelProblems.h"
 #include "gameplay/core/ReadLevelData.h"
-#include "gameplay/core/Routing.h"
 #include "gameplay/input/ReplayScript.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -116,13 +116,11 @@ private:
             auto parsed = ReadLevelData::ParseLevelMapRecord(*text, path);
             if (!parsed) {
                 Problem(parsed.error());
-            } else if (auto problems = ReadLevelData::FindMapProblems(parsed.value(), path);
-                       !problems.empty()) {
-                for (auto& p : problems)
-                    Problem(std::move(p));
             } else {
-                result = std::move(parsed.value());
-                CheckExit(*result, path);
+                // A map whose only faults are where the engine waits is still read for the checks below.
+                if (ReadLevelData::FindMapProblems(parsed.value(), path).empty()) result = parsed.value();
+                for (auto& p : editor::FindLevelProblems(parsed.value(), path))
+                    Problem(std::move(p));
             }
         } else {
             Problem(path + ": level map file is missing");
@@ -152,26 +150,6 @@ private:
             return std::nullopt;
         }
         return std::move(parsed.value());
-    }
-
-    // The engine waits beside the exit; it stands outside the board only for an exit on the top or
-    // bottom row whose piece points out of the board.
-    void CheckExit(const MapInfo& map, const std::string& path) {
-        const Vec2i exit{map.ExitX, map.ExitY};
-        const bool top = exit.y == map.MapY - 1;
-        const bool bottom = exit.y == 0;
-        if (!top && !bottom) {
-            Problem(path + ": exit " + CellText(exit) +
-                    " is not on the top or bottom row, so the engine would stand on the board");
-            return;
-        }
-        for (const auto& piece : map.TracksInMap) {
-            if (piece.Position != exit) continue;
-            const Direction out = top ? Direction::Up : Direction::Down;
-            if (!routing::HasExit(piece.TrackType, out))
-                Problem(path + ": the exit piece at " + CellText(exit) + " has no track leading " +
-                        (top ? "up" : "down") + " out of the board to the engine");
-        }
     }
 
     // The reference solution of a level map, read and checked once; null when it cannot be used.

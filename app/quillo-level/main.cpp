@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EditCommand.h"
 #include "GenerateCommand.h"
 #include "LevelCheck.h"
 #include "ReplayCommand.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
         std::fputs(quillo::tools::kReplayUsage, stdout);
         std::fputs(quillo::tools::kSolveUsage, stdout);
         std::fputs(quillo::tools::kGenerateUsage, stdout);
+        std::fputs(quillo::tools::kEditUsage, stdout);
+        std::fputs(quillo::editor::kEditOpsHelp, stdout);
+        std::fputs(quillo::tools::kImportUsage, stdout);
         return 0;
     }
     if (args[0] == "replay") return quillo::tools::ReplayCommand(args);
@@ -59,6 +63,8 @@ int main(int argc, char** argv) {
     if (args[0] == "solve") return quillo::tools::SolveCommand(args);
     if (args[0] == "generate") return quillo::tools::GenerateCommand(args);
     if (args[0] == "grade") return quillo::tools::GradeCommand(args);
+    if (args[0] == "edit") return quillo::tools::EditCommand(args);
+    if (args[0] == "import") return quillo::tools::ImportCommand(args);
     std::vector<std::string_view> rest(args.begin() + 1, args.end());
     const bool solve = std::erase(rest, std::string_view("--solve")) > 0;
     if (args[0] != "check" || rest.size() > 1) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Autoplay.h"
+#include "EditorApp.h"
 #include "StoreNotices.h"
 #include "WebBridge.h"
 #include "datacenter/AppUtil.h"
@@ -28,6 +29,7 @@
 #include "gameplay/tutorial/GuidanceManager.h"
 #include "gameplay/view/CameraMgr.h"
 #include "gameplay/view/FogMgr.h"
+#include "gm/GMPanel.h"
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
@@ -259,6 +261,9 @@ int RefuseSecondGame(platform::Runtime& runtime, const GameAppOptions& options) 
 }  // namespace
 
 int RunGame(const GameAppOptions& options) {
+#ifndef __EMSCRIPTEN__
+    if (options.editor) return RunEditor(options);
+#endif
     const auto began = std::chrono::steady_clock::now();
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
@@ -355,6 +360,20 @@ int RunGame(const GameAppOptions& options) {
     std::optional<LevelChoice> requested;
     if (options.level) requested = LevelChoice{*options.level, true};
     PlanLoading(context, *update, realClock, startup, requested);
+    // The testers' GM panel exists only when asked for; it counts the levels of the tables and shows the
+    // player's level, so it comes once loading has read both.
+    std::unique_ptr<GMPanel> gm;
+    if (options.gm) {
+        LoadingPlan& plan = context.Get<LoadingPlan>();
+        plan.loaded = [&, loaded = plan.loaded] {
+            gm = std::make_unique<GMPanel>(scene,
+                                           static_cast<std::int32_t>(ConfigManager::cfgLevelFixed().size()));
+            host.onChord = [&](const platform::KeyChord& chord) {
+                return gm->OnKey(chord.name, ui.focusedInput());
+            };
+            if (loaded) loaded();
+        };
+    }
     platform::SceneObject* application = scene.CreateObject("ApplicationSetting");
     scene.MarkPersistent(application);
     application->AddComponent<ApplicationSetting>([&](ApplicationSetting& a) {

@@ -23,6 +23,8 @@ struct GameAppOptions {
     std::optional<uint32_t> seed;            // seed of every random draw
     std::optional<AdOverrides> ads;          // how the stand-in adverts answer
     std::optional<std::string> dataDir;
+    std::optional<std::string> editor;  // open the level editor on this (empty: a new board)
+    bool gm = false;                    // the testers' GM panel (F10)
     int width = 540;
     int height = 960;
     // The remote configuration update; each falls back to the stored setting of the same name

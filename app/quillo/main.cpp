@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameApp.h"
+#include "editor/EditorKeys.h"
 #include "platform/PersistentStorage.h"
 #include "script/ClockText.h"
 
@@ -43,10 +44,16 @@ void PrintHelp() {
         "  --seed N           seed every random draw with N\n"
         "  --ads SPEC         how the stand-in adverts answer: "
         "rewarded=succ|fail|none,interstitial=show|none\n"
+        "  --editor [SHAPE|FILE]  open the level editor on a shipped level's shape (Chapter1/Level01), an\n"
+        "                     editor save or a map file; without one, a new board\n"
         "  --help             this text\n"
+        "tester options:\n"
+        "  --gm               show the GM panel: a \"GM\" tag; F10 opens the GM dialog (props and levels),\n"
+        "                     PageUp/PageDown move the level, - and = take and give one energy\n"
         "keys: Space presses the start button, R the restart button while it is shown, Escape the pause\n"
         "      button (a second Escape continues; on the main screen Escape quits), F12 saves a screenshot\n"
         "      in the data folder");
+    std::fputs(quillo::editor::kEditorKeysHelp, stdout);
 }
 
 bool ParseInt(const char* text, int& out) {
@@ -81,6 +88,10 @@ int main(int argc, char** argv) {
         } else if (int level = 0; arg == "--level" && hasValue && ParseInt(argv[i + 1], level) && level > 0) {
             options.level = level;
             ++i;
+        } else if (arg == "--editor") {
+            options.editor = hasValue && argv[i + 1][0] != '-' ? std::string(argv[++i]) : std::string();
+        } else if (arg == "--gm") {
+            options.gm = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--screenshot" && hasValue) {
@@ -132,6 +143,10 @@ int main(int argc, char** argv) {
     }
     if (options.clockUnixMillis && modes == 0) {
         std::fputs("quillo: --clock needs --script, --autoplay or --screenshot (a fixed-step run)\n", stderr);
+        return 2;
+    }
+    if (options.editor && (!options.script.empty() || options.autoplay)) {
+        std::fputs("quillo: --editor goes with neither --script nor --autoplay\n", stderr);
         return 2;
     }
     return quillo::RunGame(options);

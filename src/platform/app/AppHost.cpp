@@ -225,6 +225,8 @@ void AppHost::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_RIGHT && e.type == SDL_MOUSEBUTTONUP && onRightClick)
+                    onRightClick(glm::vec2(e.button.x, e.button.y) * scale);
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
                 root.pointer().Post(glm::vec2(e.button.x, e.button.y) * scale, _mouseDown);
@@ -236,6 +238,16 @@ void AppHost::PumpEvents() {
                 root.SendText(e.text.text);
                 break;
             case SDL_KEYDOWN: {
+                if (onChord && !e.key.repeat) {
+                    KeyChord chord;
+                    chord.name = SDL_GetKeyName(e.key.keysym.sym);
+                    for (char& c : chord.name)
+                        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+                    std::erase(chord.name, ' ');
+                    chord.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+                    chord.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                    if (onChord(chord)) break;
+                }
                 const HostKey key = MapKey(e.key.keysym.sym);
                 ui::Key inputKey;
                 if (ToInputKey(key, inputKey) && root.SendKey(inputKey)) break;

@@ -21,6 +21,14 @@ class UIRenderer;
 
 enum class HostKey { Space, R, Escape, F12, Backspace, Delete, Left, Right, Home, End, Enter, Other };
 
+// A key press as the editors read it: the key's lower-case name ("a", "1", "tab", "f10", "pageup",
+// "-", "=", ",", ".", "up") and the modifiers held.
+struct KeyChord {
+    std::string name;
+    bool ctrl = false;
+    bool shift = false;
+};
+
 struct AppHostOptions {
     std::string title = "Quillo";
     int width = 540;
@@ -41,6 +49,11 @@ public:
 
     // Called with each shortcut key the UI did not take.
     std::function<void(HostKey)> onKey;
+    // Called first with every key press that is not a repeat; true when it was taken (the UI and onKey
+    // then do not see it).
+    std::function<bool(const KeyChord&)> onChord;
+    // A click of the right mouse button, at its window position in pixels (y down).
+    std::function<void(glm::vec2)> onRightClick;
     // The app went to the background (minimised or hidden) or came back.
     std::function<void(bool paused)> onPause;
     std::function<void(bool focused)> onFocus;
