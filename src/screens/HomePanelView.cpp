@@ -7,18 +7,23 @@
 #include "economy/DB.h"
 #include "economy/User.h"
 #include "economy/base_const.h"
+#include "events/EventMgr.h"
 #include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "l10n/LanguageManager.h"
 #include "offers/UpdateProp.h"
 #include "screens/LevelEntry.h"
+#include "screens/MainSceneBottomView.h"
 #include "ui/MButton.h"
 #include "ui/UISeams.h"
+#include "ui/WaitingDialog.h"
 #include "util/GameContext.h"
 
 namespace quillo {
 
 void HomePanelView::Awake() {
+    if (MButton* chapters = chapterButton.Get())
+        chapters->AddClick(MButton::Handler::Member(this, &HomePanelView::ClickGoLevelChapter));
     if (MButton* play = playButton.Get())
         play->AddClick(MButton::Handler::Member(this, &HomePanelView::ClickGoLevel));
 }
@@ -60,6 +65,12 @@ void HomePanelView::ShowLevel() {
     if (platform::ui::Text* text = levelTex.Get())
         text->SetText(UILanguage::Get("Main_Level", {std::to_string(choice.level)}));
     if (platform::SceneObject* endless = _isEndless.Get()) endless->SetActive(!choice.isFixed);
+}
+
+void HomePanelView::ClickGoLevelChapter(MButton&) {
+    WaitingDialog::Open(MainSceneBottomView::kSlideSeconds, -1.0f);
+    EventMgr::EmitC<MainSceneBottomView>(MainSceneBottomView::kGotoPanel,
+                                         {static_cast<std::int32_t>(PanelButtonType::LevelChapter)});
 }
 
 void HomePanelView::ClickGoLevel(MButton&) {

@@ -215,10 +215,16 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
     play.object->AddComponent<ButtonClickBlendableScale>();
     MButton* playButton = play.object->AddComponent<MButton>();
 
+    ButtonShape chapters =
+        AddButtonShape(scene, &self, "chapterButton", {420.0f, 130.0f}, {0.0f, -580.0f}, palette::kHeader,
+                       palette::kHeaderEdge, UILanguage::Get("Main_Chapters"));
+    chapters.object->AddComponent<ButtonClickBlendableScale>();
+    MButton* chapterButton = chapters.object->AddComponent<MButton>();
+    // A mark on the chapter button: a star-locked level there can be opened now.
     SceneObject& unlock =
-        AddCentred(scene, &self, "_unLockTip", {560.0f, 80.0f}, {0.0f, -540.0f})->sceneObject();
-    AddImage(unlock, palette::kHeader, false);
-    AddText(unlock, UILanguage::Get("Main_HardLevel"), font::kSmall, palette::kWhite);
+        AddCentred(scene, chapters.object, "_unLockTip", {64.0f, 64.0f}, {200.0f, 55.0f})->sceneObject();
+    AddImage(unlock, palette::kNo, false);
+    AddText(unlock, "!", font::kBody, palette::kWhite);
     AddLabelEffects(unlock);
 
     self.AddComponent<HomePanelView>([&](HomePanelView& v) {
@@ -229,6 +235,7 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
         v._costValue = costValue;
         v._unLockTip = &unlock;
         v.playButton = playButton;
+        v.chapterButton = chapterButton;
     });
     return &self;
 }

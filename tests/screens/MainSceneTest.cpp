@@ -18,6 +18,7 @@
 #include "screens/ScreenFixture.h"
 #include "ui/UIKit.h"
 #include "ui/UISeams.h"
+#include "ui/WaitingDialog.h"
 
 namespace quillo::test {
 namespace {
@@ -108,6 +109,19 @@ TEST_F(MainSceneTest, TheHomePanelComesFirstAndThePanelsSlideByTheirButtonsPlace
     EXPECT_FLOAT_EQ(X(home), 0.0f);
 }
 
+TEST_F(MainSceneTest, TheHomePanelsChapterButtonGoesToTheChapterListBehindABlocker) {
+    OpenMain();
+    Click("pContentView/tfContent/HomePanel/chapterButton");
+    ASSERT_NE(WaitingDialog::Shared(), nullptr);
+    EXPECT_TRUE(WaitingDialog::Shared()->sceneObject().activeInHierarchy());
+    RunFor(0.4);
+    EXPECT_NE(Panel("LevelChapterPanel"), nullptr);
+    EXPECT_EQ(Panel("HomePanel"), nullptr);
+    EXPECT_EQ(bar().currentButton(),
+              bar().ayButtons[static_cast<size_t>(PanelButtonType::LevelChapter)].Get());
+    EXPECT_FALSE(WaitingDialog::Shared() && WaitingDialog::Shared()->sceneObject().activeInHierarchy());
+}
+
 TEST_F(MainSceneTest, APanelWithoutATemplateLeavesTheCurrentOne) {
     OpenMain();
     BaseMainPanel* home = bar().currentPanel();
@@ -176,7 +190,7 @@ TEST_F(MainSceneTest, TheUnlockMarkShowsForASkippedStarLockedLevelWhoseStarsAreT
         DB::Bag().SetStar(c.stars);
         if (c.won) services().records->SetLevelStars(true, gated->LevelNum, *c.won);
         OpenMain();
-        EXPECT_EQ(Visible("pContentView/tfContent/HomePanel/_unLockTip"), c.shown);
+        EXPECT_EQ(Visible("pContentView/tfContent/HomePanel/chapterButton/_unLockTip"), c.shown);
         DB::WipeAllData();
     }
 }
