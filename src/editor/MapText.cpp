@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "platform/FloatChars.h"
+
 namespace quillo::editor {
 namespace {
 
@@ -59,7 +61,7 @@ std::string Spelled(float value, const std::string& spelling) {
     if (!spelling.empty()) {
         float read = 0.0f;
         const char* end = spelling.data() + spelling.size();
-        auto [ptr, ec] = std::from_chars(spelling.data(), end, read);
+        auto [ptr, ec] = fchars::FromChars(spelling.data(), end, read);
         if (ec == std::errc() && ptr == end && read == value) return spelling;
     }
     return FloatText(value);
@@ -137,7 +139,7 @@ std::string FloatText(float value) {
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 1e9f)
         return std::to_string(static_cast<std::int64_t>(value));
     char buffer[32];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [ptr, ec] = fchars::ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
 }
 
