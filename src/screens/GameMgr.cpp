@@ -54,4 +54,13 @@ void InitGameInfo::Awake() {
     game.Init(roots);
 }
 
+void InitGameInfo::OnDestroy() {
+    if (!GameContext::HasCurrent()) return;
+    GameManager& game = GameScope::Current().Game();
+    // Only the roots the controller builds under now; a newer game screen may have handed over its own.
+    if (game.Roots().mapRoot.Get() != _mapRoot.Get()) return;
+    game.Clear();
+    game.Init({});
+}
+
 }  // namespace quillo

@@ -1,7 +1,8 @@
 #pragma once
 // The game screen's manager (on the screen's 2D half): the living instance is I() while the screen
 // exists; on its first frame it finds the HUD, shows the banner and dresses the camera. InitGameInfo,
-// on the 3D half, hands the board's six roots to the game controller when the half is created.
+// on the 3D half, hands the board's six roots to the game controller when the half is created, and
+// takes the board down with them when the half goes.
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -39,6 +40,9 @@ public:
 
 protected:
     void Awake() override;
+    // The board goes with its roots: the game controller lets go of the level and its view, so it holds
+    // nothing of a screen that is gone.
+    void OnDestroy() override;
 };
 
 }  // namespace quillo

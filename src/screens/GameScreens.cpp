@@ -8,6 +8,8 @@
 #include "screens/GameView.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/StarDiscriptionBox.h"
+#include "screens/victory/VictoryDialog.h"
+#include "screens/victory/VictoryTemplates.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/UISeams.h"
@@ -18,7 +20,9 @@ namespace quillo {
 void InstallGameScreens(GameContext& context) {
     GameScope& scope = GameScope::Of(context);
     EnsureScreenTemplates(context.Runtime().resources());
+    RegisterVictoryTemplates(context.Runtime().resources());
     GameScope* s = &scope;
+    scope.Services().createVictoryDialog = [s] { VictoryDialog::Create(*s); };
     scope.Services().hideBlackCut = [] { BlackCutDialog::Hide(); };
     scope.Services().openStarDescription = [s] { StarDiscriptionBox::CreateOncePerProcess(s->Constants()); };
     UIAudio::SetPlayer([s](std::string_view key) { CallHook(s->Services().playSound, key); });

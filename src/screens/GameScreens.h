@@ -14,9 +14,9 @@ class GameScope;
 class GameView;
 class MouseTouchListening;
 
-// Registers the screens' templates and fills the seams they serve: the fade a loaded level removes, the
-// star explanation the tutorial opens (once per run of the process) and the button sound, played
-// through the game's audio seam.
+// Registers the screens' templates and fills the seams they serve: the victory dialog a win opens, the
+// fade a loaded level removes, the star explanation the tutorial opens (once per run of the process) and
+// the button sound, played through the game's audio seam.
 void InstallGameScreens(GameContext& context);
 
 // Switches to the game screen and loads a level there, taking no energy (the program's own start).

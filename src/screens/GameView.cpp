@@ -53,9 +53,6 @@ void GameView::Awake() {
     _eventSubscriber.Subscribe<GameStartEvent>(this, &GameView::OnGameStart);
     if (platform::ui::Text* t = _costLife.Get())
         t->SetText("-" + std::to_string(_scope->BaseConstants().ResetLevelEnergyNum));
-    EventMgr::On(Bag::Key_Update(PropID::Energy), BusHandler::Bind(this, 1, [this] { UpdateEnergy(); }));
-    EventMgr::On(EnergyMgr::EventUpdateUnlimitedEnergyChange,
-                 BusHandler::Bind(this, 2, [this] { UpdateEnergy(); }));
 }
 
 void GameView::OnEnable() {
@@ -68,8 +65,6 @@ void GameView::OnDestroy() {
     if (_starBoxCheck != 0) TimeManager::CancelInvoke(_starBoxCheck);
     _starBoxCheck = 0;
     _eventSubscriber.Dispose();
-    EventMgr::Off(Bag::Key_Update(PropID::Energy), BusHandler::Bind(this, 1, [] {}));
-    EventMgr::Off(EnergyMgr::EventUpdateUnlimitedEnergyChange, BusHandler::Bind(this, 2, [] {}));
 }
 
 void GameView::CancelShowRestart() {
@@ -131,13 +126,9 @@ void GameView::CheckStarBox() {
 }
 
 void GameView::UpdateEnergy() {
-    EnergyMgr& energy = EnergyMgr::Instance();
-    const bool unlimitedByLevel = energy.JudgeConfiguredUnlimitedEnergy();
-    if (platform::SceneObject* o = _energyObject.Get()) o->SetActive(!unlimitedByLevel);
-    if (unlimitedByLevel) return;
-    if (platform::ui::Text* t = _energyNumber.Get())
-        t->SetText(energy.JudgeUnlimitedEnergyState() ? std::string("\xE2\x88\x9E")
-                                                      : std::to_string(energy.GetEnergy()));
+    // Not counted below the level energy starts at; the widget follows the count by itself.
+    if (platform::SceneObject* o = _energyObject.Get())
+        o->SetActive(!EnergyMgr::Instance().JudgeConfiguredUnlimitedEnergy());
 }
 
 void GameView::OnGoClick(MButton&) {

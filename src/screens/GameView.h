@@ -40,8 +40,8 @@ public:
     platform::Ref<PropTrackButton> _propTrackButton;
     platform::Ref<DeletedTrackButton> _deletedTrackButton;
     platform::Ref<platform::ui::Text> _costLife;
+    // The energy counter (an UpdateEnergy widget): points against the limit and the time to the next.
     platform::Ref<platform::SceneObject> _energyObject;
-    platform::Ref<platform::ui::Text> _energyNumber;  // the count on the energy display
     // The two bands of the HUD; the board is framed between them.
     platform::Ref<platform::SceneObject> _topBand, _bottomBand;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/PropID.h"
+#include "offers/UpdateEnergy.h"
 #include "platform/Resources.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -128,14 +129,35 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         r->SetAnchoredPosition({0.0f, -100.0f});
     }
+    // The energy counter: the points against the limit, the time to the next point below it, the
+    // unlimited mark in the points' place, and a button that opens the energy offer.
     SceneObject& energy =
-        AddAt(scene, &self, "_energyObject", {1.0f, 1.0f}, {270.0f, 110.0f}, {-175.0f, -105.0f})
+        AddAt(scene, &self, "_energyObject", {1.0f, 1.0f}, {300.0f, 110.0f}, {-190.0f, -105.0f})
             ->sceneObject();
     AddImage(energy, palette::kFrame, false);
-    AddSprite(AddCentred(scene, &energy, "Icon", {96.0f, 96.0f}, {-78.0f, 0.0f})->sceneObject(),
+    AddSprite(AddCentred(scene, &energy, "Icon", {96.0f, 96.0f}, {-95.0f, 0.0f})->sceneObject(),
               hud::PropIcon(static_cast<std::int32_t>(PropID::Energy)));
-    Text* energyNumber = AddLabel(scene, &energy, "Number", {150.0f, 100.0f}, {50.0f, 0.0f}, "0",
+    Text* energyNumber = AddLabel(scene, &energy, "Number", {150.0f, 100.0f}, {20.0f, 0.0f}, "",
                                   font::kButton, palette::kWhite);
+    SceneObject& unlimited =
+        AddCentred(scene, &energy, "Unlimited", {90.0f, 90.0f}, {20.0f, 0.0f})->sceneObject();
+    AddSprite(unlimited, hud::PropIcon(static_cast<std::int32_t>(PropID::UnlimitedEnergy)));
+    Text* energyTime =
+        AddLabel(scene, &energy, "Time", {260.0f, 56.0f}, {0.0f, -84.0f}, "", font::kSmall, palette::kInk);
+    ButtonShape energyAdd = AddButtonShape(scene, &energy, "addButton", {76.0f, 76.0f}, {122.0f, 0.0f},
+                                           palette::kYes, palette::kYesShade, "+");
+    // The face's label area is small: a smaller sign keeps it whole.
+    energyAdd.label->SetFontSize(font::kSmall);
+    energyAdd.label->sceneObject().GetComponent<RectTransform>()->SetOffsetMin({2.0f, 2.0f});
+    energyAdd.label->sceneObject().GetComponent<RectTransform>()->SetOffsetMax({-2.0f, -2.0f});
+    energyAdd.object->AddComponent<ButtonClickBlendableScale>();
+    MButton* energyAddButton = energyAdd.object->AddComponent<MButton>();
+    energy.AddComponent<UpdateEnergy>([&](UpdateEnergy& w) {
+        w.energyValueTex = energyNumber;
+        w.timeValueTex = energyTime;
+        w.addButton = energyAddButton;
+        w.unlimitedEnergyIconObj = &unlimited;
+    });
 
     constexpr float kBarLength = 600.0f;
     SceneObject& bar =
@@ -228,7 +250,6 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         v._deletedTrackButton = deleted;
         v._costLife = costLife;
         v._energyObject = &energy;
-        v._energyNumber = energyNumber;
         v._topBand = &top;
         v._bottomBand = &bottom;
     });

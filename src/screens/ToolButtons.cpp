@@ -109,20 +109,23 @@ void PropTrackButton::Awake() {
         if (PropsLeft() <= 0) game.Execute(BoardCommand::Mode(OperatingStatus::Laying));
     });
     _eventSubscriber.Subscribe<TrackDeletedEvent>([this](TrackDeletedEvent&) { UpdateNumber(); });
-    // Global: the bag's count may change while no screen listens (a purchase in a dialog).
-    EventMgr::OnG(Bag::kTrackUpdateItem,
-                  BusHandler::Bind(this, 1, [this](int id, int oldValue, int newValue) {
-                      OnTrackUpdateItem(id, oldValue, newValue);
-                  }));
+    // Global: the bag's count may change while no screen listens (a purchase in a dialog). The bag
+    // sends (id, old, new, place); a handler of another arity would never be called.
+    EventMgr::OnG(
+        Bag::kTrackUpdateItem,
+        BusHandler::Bind(this, 1, [this](PropID id, int oldValue, int newValue, const std::string&) {
+            OnTrackUpdateItem(id, oldValue, newValue);
+        }));
 }
 
 void PropTrackButton::OnDestroy() {
-    EventMgr::OffG(Bag::kTrackUpdateItem, BusHandler::Bind(this, 1, [](int, int, int) {}));
+    EventMgr::OffG(Bag::kTrackUpdateItem,
+                   BusHandler::Bind(this, 1, [](PropID, int, int, const std::string&) {}));
     ToolButtonBase::OnDestroy();
 }
 
-void PropTrackButton::OnTrackUpdateItem(std::int32_t id, std::int32_t, std::int32_t) {
-    if (id != static_cast<std::int32_t>(PropID::Track)) return;
+void PropTrackButton::OnTrackUpdateItem(PropID id, std::int32_t, std::int32_t) {
+    if (id != PropID::Track) return;
     if (Scope().Game().Status() == OperatingStatus::Win) return;
     UpdateNumber();
 }

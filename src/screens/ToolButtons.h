@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "economy/PropID.h"
 #include "events/BusHandler.h"
 #include "events/EventSubscriber.h"
 #include "gameplay/core/OperatingStatus.h"
@@ -96,7 +97,7 @@ protected:
 
 private:
     void UpdateNumber();
-    void OnTrackUpdateItem(std::int32_t id, std::int32_t oldValue, std::int32_t newValue);
+    void OnTrackUpdateItem(PropID id, std::int32_t oldValue, std::int32_t newValue);
 };
 
 class DeletedTrackButton : public ToolButtonBase {

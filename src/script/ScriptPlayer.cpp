@@ -140,6 +140,8 @@ bool ScriptPlayer::RunStep(const ScriptStep& step) {
             return Expect(step.word, step.visible);
         case Kind::ExpectText:
             return ExpectText(step.word, step.text);
+        case Kind::ExpectSize:
+            return ExpectSize(step.word, step.point);
         case Kind::ExpectScene: {
             const std::string scene = CurrentSceneName(_runtime.scene());
             if (scene == step.word) return true;
@@ -281,6 +283,20 @@ bool ScriptPlayer::Expect(const std::string& path, bool visible) {
     if (shown == visible) return true;
     if (visible) return Fail(object ? path + " is hidden" : "no active object " + path);
     return Fail(path + " is visible");
+}
+
+bool ScriptPlayer::ExpectSize(const std::string& path, glm::vec2 size) {
+    Object* object = FindActiveObject(_runtime.scene(), path);
+    if (!object) return Fail("no active object " + path);
+    platform::ui::UIRoot::Get(_runtime.scene()).Layout();
+    const std::optional<platform::ui::Rect> rect = ScreenRectOf(*object);
+    if (!rect) return Fail(path + " has no place on the screen");
+    // Within half a pixel: the layout places rects in floating point.
+    if (std::abs(rect->width - size.x) <= 0.5f && std::abs(rect->height - size.y) <= 0.5f) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, " is %.1f x %.1f, not %.1f x %.1f", rect->width, rect->height, size.x,
+                  size.y);
+    return Fail(path + text);
 }
 
 bool ScriptPlayer::ExpectText(const std::string& path, const std::string& text) {

@@ -62,6 +62,7 @@ private:
     bool SolveStep(const PlayerAction& action);
     bool Expect(const std::string& path, bool visible);
     bool ExpectText(const std::string& path, const std::string& text);
+    bool ExpectSize(const std::string& path, glm::vec2 size);
 
     // The screen position is inside the window.
     bool OnScreen(glm::vec2 point) const;

@@ -30,6 +30,7 @@ constexpr Keyword kKeywords[] = {
     {"shot", Kind::Shot},
     {"dump-ui", Kind::DumpUi},
     {"from-launch", Kind::FromLaunch},
+    {"expect-size", Kind::ExpectSize},
 };
 
 struct Token {
@@ -198,6 +199,18 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
                 return std::nullopt;
             }
             step.point = {static_cast<float>(*x), static_cast<float>(*y)};
+            break;
+        }
+        case Kind::ExpectSize: {
+            if (!arity(3, 3, "expect-size PATH WIDTH HEIGHT")) return std::nullopt;
+            step.word = tokens[1].text;
+            const auto w = ParseNumber(tokens[2].text);
+            const auto h = ParseNumber(tokens[3].text);
+            if (!w || !h || *w < 0.0 || *h < 0.0 || *w > 1e6 || *h > 1e6) {
+                error = "expect-size needs a width and a height in pixels";
+                return std::nullopt;
+            }
+            step.point = {static_cast<float>(*w), static_cast<float>(*h)};
             break;
         }
         case Kind::DragCells:

@@ -28,6 +28,7 @@ struct ScriptStep {
         Shot,         // shot FILE: a PNG of the screen
         DumpUi,       // dump-ui FILE: the UI tree as JSON
         FromLaunch,   // from-launch: the first step only; the script starts on the loading screen
+        ExpectSize,   // expect-size PATH WIDTH HEIGHT: the object's size on the screen, in pixels
     };
 
     static constexpr double kDefaultWaitForTimeout = 10.0;
@@ -38,7 +39,7 @@ struct ScriptStep {
     std::string word;               // the object path, key name, scene name or file name
     std::string text;               // ExpectText: the text
     bool visible = true;            // Expect: visible (true) or hidden
-    glm::vec2 point{0.0f};          // ClickAt: screen pixels, y down
+    glm::vec2 point{0.0f};          // ClickAt: screen pixels, y down; ExpectSize: width and height
     std::vector<glm::ivec2> cells;  // DragCells: at least two; TapCell: one
 
     bool operator==(const ScriptStep&) const = default;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/input/MouseTouchListening.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRoot.h"
+#include "screens/GameGudiance.h"
+#include "screens/GameScreens.h"
+#include "screens/GameView.h"
 #include "ui/MButton.h"
 #include "ui/SceneMgr.h"
 #include "ui/UIBase.h"
@@ -103,6 +107,22 @@ std::string CurrentSceneName(const platform::Scene& scene) {
     return name;
 }
 
+std::optional<GuideHandInfo> FindGuideHand(const platform::Scene& scene) {
+    GameView* view = CurrentGameView();
+    const GameGudiance* guide = view ? view->sceneObject().GetComponent<GameGudiance>() : nullptr;
+    if (!guide || !guide->handShown() || !guide->hand()->activeInHierarchy()) return std::nullopt;
+    GuideHandInfo info;
+    info.object = guide->hand();
+    info.cell = guide->handCell();
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        if (auto* area = scene.Root(i)->GetComponentInChildren<MouseTouchListening>()) {
+            info.screen = area->Screen().ScreenOf(info.cell);
+            break;
+        }
+    }
+    return info;
+}
+
 std::string DumpUi(const platform::Scene& scene) {
     nlohmann::ordered_json dump;
     dump["scene"] = CurrentSceneName(scene);
@@ -133,6 +153,18 @@ std::string DumpUi(const platform::Scene& scene) {
                 },
                 false);
         }
+    }
+    // The tutorial's hand is a model on the board, not a UI object: listed with the cell its fingertip
+    // is on and that cell's place on the screen.
+    if (auto hand = FindGuideHand(scene)) {
+        nlohmann::ordered_json entry;
+        entry["name"] = hand->object->name();
+        entry["path"] = ObjectPath(*hand->object);
+        entry["rect"] = {hand->screen.x, hand->screen.y, 0.0f, 0.0f};
+        entry["shown"] = true;
+        entry["interactable"] = false;
+        entry["cell"] = std::to_string(hand->cell.x) + "," + std::to_string(hand->cell.y);
+        objects.push_back(std::move(entry));
     }
     dump["dialogs"] = std::move(dialogs);
     dump["objects"] = std::move(objects);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/ui/Geometry.h"
 
 namespace quillo::platform {
@@ -46,9 +48,18 @@ std::optional<std::string> TextAtOrBelow(const platform::SceneObject& object);
 // built its board screen directly.
 std::string CurrentSceneName(const platform::Scene& scene);
 
+// The tutorial's pointing hand while it is shown: its object, the cell under its fingertip (to the
+// nearest cell while it slides) and the screen position of that cell's centre.
+struct GuideHandInfo {
+    platform::SceneObject* object = nullptr;
+    glm::ivec2 cell{0, 0};
+    glm::vec2 screen{0.0f, 0.0f};
+};
+std::optional<GuideHandInfo> FindGuideHand(const platform::Scene& scene);
+
 // JSON: {"scene", "screen": [w, h], "dialogs": [resource path...] bottom first, "objects": [{"name",
 // "path", "rect": [x, y, w, h] or null, "interactable", "text"?}...]} for every active named object of the
-// UI, in tree order.
+// UI, in tree order, and the tutorial's hand ("GuideHand", with "cell": "x,y") while it is shown.
 std::string DumpUi(const platform::Scene& scene);
 
 }  // namespace quillo

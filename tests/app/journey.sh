@@ -3,6 +3,8 @@
 #
 #   journey.sh QUILLO QUILLO_DATA DATA_DIR SCRIPT EXPECT_CODE [options] [-- game arguments]
 #     --set KEY KIND VALUE   store a value before the game starts (quillo-data set)
+#     --asset PATH SOURCE    the game reads a copy of the shipped assets ($QUILLO_SOURCE_ASSETS) with
+#                            SOURCE in place of PATH (a table without an entry, say)
 #     --err TEXT             standard error must contain TEXT
 #     --log TEXT             the game's log (standard output) must contain TEXT
 #     --get KEY VALUE        afterwards, the stored value of KEY must be VALUE (as quillo-data get prints it)
@@ -12,10 +14,11 @@
 set -u
 quillo=$1 data_tool=$2 data=$3 script=$4 expect_code=$5
 shift 5
-sets=() errs=() logs=() gets=() files=() args=()
+sets=() assets=() errs=() logs=() gets=() files=() args=()
 while [ $# -gt 0 ]; do
   case $1 in
     --set) sets+=("$2" "$3" "$4"); shift 4 ;;
+    --asset) assets+=("$2" "$3"); shift 3 ;;
     --err) errs+=("$2"); shift 2 ;;
     --log) logs+=("$2"); shift 2 ;;
     --get) gets+=("$2" "$3"); shift 3 ;;
@@ -29,6 +32,13 @@ mkdir -p "$data"
 for ((i = 0; i < ${#sets[@]}; i += 3)); do
   "$data_tool" set "${sets[i]}" "${sets[i+1]}" "${sets[i+2]}" --data-dir "$data" >/dev/null || exit 1
 done
+if [ ${#assets[@]} -gt 0 ]; then
+  cp -r "${QUILLO_SOURCE_ASSETS:?the shipped assets folder}" "$data/assets" || exit 1
+  for ((i = 0; i < ${#assets[@]}; i += 2)); do
+    cp "${assets[i+1]}" "$data/assets/${assets[i]}" || exit 1
+  done
+  export QUILLO_ASSETS="$data/assets"
+fi
 cd "$data" || exit 1
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER-dummy} "$quillo" --script "$script" --data-dir "$data" ${args[@]+"${args[@]}"} \
   >"$data/stdout.txt" 2>"$data/stderr.txt"

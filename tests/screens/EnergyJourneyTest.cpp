@@ -45,7 +45,7 @@ TEST_F(EnergyJourney, PlayAndRestartEachCostOneThenTheOfferOpens) {
     ASSERT_NE(game().Level(), nullptr);
     EXPECT_EQ(Energy(), 1);
     EXPECT_TRUE(Visible("_energyObject"));
-    EXPECT_EQ(TextOf("_energyObject/Number"), "1");
+    EXPECT_EQ(TextOf("_energyObject/Number"), "1/5");
     EXPECT_EQ(TextOf("_restart/Face/Cost/_costLife"), "-1");
 
     StartAndWait();
@@ -55,7 +55,7 @@ TEST_F(EnergyJourney, PlayAndRestartEachCostOneThenTheOfferOpens) {
     EXPECT_FALSE(game().IsMoveing());  // a fresh board
     EXPECT_EQ(Count("interstitial restart"), 1);
     EXPECT_TRUE(Visible("_go"));
-    EXPECT_EQ(TextOf("_energyObject/Number"), "0");
+    EXPECT_EQ(TextOf("_energyObject/Number"), "0/5");
 
     StartAndWait();
     Click("_restart");

@@ -2,6 +2,7 @@
 // button only while it is shown (with its energy cost), Escape the pause dialog.
 
 #include "screens/ScreenFixture.h"
+#include "screens/victory/VictoryDialog.h"
 
 namespace quillo::test {
 namespace {
@@ -38,8 +39,10 @@ TEST_F(Keys, RAfterAVictoryDoesNothing) {
     PressGameKey(GameKey::Space);
     RunFor(3.2);
     game().Win();
-    PressGameKey(GameKey::R);  // the victory dialog would cover it; the button ignores it anyway
-    Click("_restart");
+    Step();
+    ASSERT_NE(Top<VictoryDialog>(), nullptr);  // the victory dialog covers the HUD
+    PressGameKey(GameKey::R);
+    view()._restart->ClickSelf();  // and the button itself ignores a press after a win
     EXPECT_EQ(game().ResetTime(), 0);
     EXPECT_EQ(Energy(), 2);
 }

@@ -42,6 +42,23 @@ TEST_F(ToolButtons, WithoutPropsThePropToolOffersMoreAndKeepsTheMode) {
     EXPECT_EQ(game().Status(), OperatingStatus::Laying);
 }
 
+TEST_F(ToolButtons, ThePropCountFollowsTheBagWhenPropsAreBought) {
+    Seed(5, 3);
+    Won(5);
+    Open(5);
+    ASSERT_TRUE(Visible("_propTrackButton/Add"));
+    // A purchase in an offer changes the bag, which tells the button with the place of the change.
+    DB::Bag().Modify(PropID::Track, 3, true, "Gold");
+    EXPECT_TRUE(Visible("_propTrackButton/Number"));
+    EXPECT_EQ(TextOf("_propTrackButton/Number"), "3");
+    EXPECT_FALSE(Visible("_propTrackButton/Add"));
+    // Once the screen is gone the button hears nothing more.
+    SceneMgr::LoadScene(kMainScene);
+    Step(20);
+    DB::Bag().Modify(PropID::Track, 1, true, "Gold");
+    EXPECT_EQ(DB::Bag().TrackNumber(), 4);
+}
+
 TEST_F(ToolButtons, LayingThePropsUpSwitchesBackToLayingAndShowsTheBuyMoreMark) {
     Seed(5, 3, 0, 2);
     Won(5);

@@ -92,6 +92,11 @@ TEST(ScriptStepsTest, EveryStepReadsIntoItsRecord) {
         {"shot out/level1.png", With(Step(Kind::Shot), [](auto& s) { s.word = "out/level1.png"; })},
         {"  dump-ui\tui.json  # all of it", With(Step(Kind::DumpUi), [](auto& s) { s.word = "ui.json"; })},
         {"from-launch", Step(Kind::FromLaunch)},
+        {"expect-size _background 900 657.5", With(Step(Kind::ExpectSize),
+                                                   [](auto& s) {
+                                                       s.word = "_background";
+                                                       s.point = {900.0f, 657.5f};
+                                                   })},
     };
     for (const auto& c : cases) {
         const ScriptParseResult result = ParseScript(c.line);
@@ -158,6 +163,8 @@ TEST(ScriptStepsTest, ABadLineIsNamedAndNoStepIsKept) {
         {"dump-ui a b", "expected: dump-ui FILE"},
         {"from-launch", "from-launch must be the first step"},
         {"from-launch now", "expected: from-launch"},
+        {"expect-size _background 900", "expected: expect-size PATH WIDTH HEIGHT"},
+        {"expect-size _background 900 -1", "a width and a height in pixels"},
     };
     for (const auto& c : cases) {
         const ScriptParseResult result = ParseScript(std::string("wait 1\n# note\n") + c.line + "\nsolve\n");
