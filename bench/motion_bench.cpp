@@ -3,11 +3,14 @@
 //
 // BM_FullRunLargestLevel plays the largest shipped level (most cells) with its reference solution from
 // the start button until no car moves; x_realtime is how many times faster than real time that
-// simulates. BM_FrameAllCarsMoving is one frame while every car is moving: on that level, and on a
+// simulates. BM_WholeReplayLargestLevel is the same run with everything around it timed too: a new
+// headless game, the level's set-up, the solution's moves and the tear-down, as a replay tool or a test
+// pays for it. BM_FrameAllCarsMoving is one frame while every car is moving: on that level, and on a
 // ring of pieces with 16 cars going round for ever.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,6 +144,36 @@ void BM_FullRunLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRunLargestLevel)->Unit(benchmark::kMillisecond);
 
+void BM_WholeReplayLargestLevel(benchmark::State& state) {
+    const ShippedRun shipped;
+    if (!shipped.error.empty()) {
+        state.SkipWithError(shipped.error.c_str());
+        return;
+    }
+    double simulated = 0.0;
+    bool won = true;
+    for (auto _ : state) {
+        auto game = std::make_unique<Game>();
+        if (!game->Play(shipped.config, shipped.map, shipped.actions)) {
+            state.SkipWithError("the reference solution did not start the run");
+            return;
+        }
+        platform::Runtime& runtime = game->context.Runtime();
+        int frames = 0;
+        while (game->CarsMoving() > 0 && frames < 120 * 60) {
+            runtime.Step();
+            ++frames;
+        }
+        won = won && game->game->Status() == OperatingStatus::Win;
+        simulated += frames * platform::Runtime::kFixedStep;
+        game.reset();
+    }
+    if (!won) state.SkipWithError("the reference solution did not win");
+    state.SetLabel(shipped.config.LevelShape);
+    state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeReplayLargestLevel)->Unit(benchmark::kMillisecond);
+
 void BM_FrameAllCarsMoving_LargestLevel(benchmark::State& state) {
     const ShippedRun shipped;
     if (!shipped.error.empty()) {
@@ -163,14 +196,16 @@ void BM_FrameAllCarsMoving_LargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAllCarsMoving_LargestLevel)->Unit(benchmark::kMicrosecond);
 
-// A ring of fixed pieces round the edge of a 10 x 10 board, clockwise, with a car on every other
-// straight: 16 cars that go round for ever without touching. The exit lies above the ring, unjoined.
-MapInfo RingMap() {
+// A ring of fixed pieces round the edge of an n x n board, clockwise, with a car on every other
+// straight: 2 (n - 2) cars that go round for ever without touching. The exit lies above the ring,
+// unjoined. With filled, every cell inside the ring holds a piece of its own that nothing reaches.
+MapInfo RingMap(int n = 10, bool filled = false) {
     MapInfo map;
-    map.MapX = 10;
-    map.MapY = 11;
-    map.ExitX = 4;
-    map.ExitY = 10;
+    map.MapX = n;
+    map.MapY = n + 1;
+    map.ExitX = n / 2 - 1;
+    map.ExitY = n;
+    const int last = n - 1;
     auto piece = [&](int x, int y, TrackType type) {
         TracksInMap t;
         t.Position = {x, y};
@@ -181,22 +216,26 @@ MapInfo RingMap() {
         map.TrainsInMap.push_back({{x, y}, d, static_cast<std::int32_t>(map.TrainsInMap.size())});
     };
     piece(0, 0, TrackType::RotateR_U);
-    piece(0, 9, TrackType::RotateR_D);
-    piece(9, 9, TrackType::RotateL_D);
-    piece(9, 0, TrackType::RotateL_U);
-    for (int i = 1; i <= 8; ++i) {
+    piece(0, last, TrackType::RotateR_D);
+    piece(last, last, TrackType::RotateL_D);
+    piece(last, 0, TrackType::RotateL_U);
+    for (int i = 1; i < last; ++i) {
         piece(0, i, TrackType::VerticalTrack);
-        piece(i, 9, TrackType::HorizontalTrack);
-        piece(9, i, TrackType::VerticalTrack);
+        piece(i, last, TrackType::HorizontalTrack);
+        piece(last, i, TrackType::VerticalTrack);
         piece(i, 0, TrackType::HorizontalTrack);
         if (i % 2 == 1) {
             car(0, i, Direction::Up);
-            car(i + 1, 9, Direction::Right);
-            car(9, 9 - i - 1 + 1, Direction::Down);
-            car(9 - i, 0, Direction::Left);
+            car(i + 1, last, Direction::Right);
+            car(last, last - i, Direction::Down);
+            car(last - i, 0, Direction::Left);
         }
     }
-    piece(4, 10, TrackType::VerticalTrack);
+    if (filled)
+        for (int x = 1; x < last; ++x)
+            for (int y = 1; y < last; ++y)
+                piece(x, y, TrackType::VerticalTrack);
+    piece(map.ExitX, n, TrackType::VerticalTrack);
     return map;
 }
 
@@ -218,6 +257,44 @@ void BM_FrameAllCarsMoving_Ring16(benchmark::State& state) {
     state.SetLabel(std::to_string(game.CarsMoving()) + " cars moving");
 }
 BENCHMARK(BM_FrameAllCarsMoving_Ring16)->Unit(benchmark::kMicrosecond);
+
+// One frame against the size of what is drawn: the 8 x 8 ring with its 12 cars, every cell inside it
+// holding a piece, framed by an n x n scenery with a tree or a stone on every other cell around the
+// board. Boards stop at 16 cells a side but the scenery goes to 80, so it is what grows here; the frame
+// should cost in proportion to what moves, not to what stands still.
+void BM_FrameScenerySize(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Game game;
+    platform::Runtime& runtime = game.context.Runtime();
+    cfgLevelData config;
+    config.Id = 1;
+    config.RailNum = 0;
+    config.StarRating = {0, 0, 0};
+    const MapInfo map = RingMap(8, true);
+    SceneInfo scene;
+    scene.MapX = n;
+    scene.MapY = n;
+    scene.mapIndex = {n / 2, n / 2};
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y)
+            if ((x + y) % 2 == 0 && (std::abs(x - n / 2) > 6 || std::abs(y - n / 2) > 6))
+                scene.SceneObjects.push_back({{x, y},
+                                              (x + y) % 4 == 0 ? SceneType::Tree_1 : SceneType::Stone_1,
+                                              {0, 0, 0},
+                                              {0, 0, 0}});
+    if (game.game->InitGameWithMap(config, map, scene, true, false)) {
+        state.SkipWithError("the board did not load");
+        return;
+    }
+    ApplyPlayerAction(PlayerAction::StartRun(), *game.gesture, *game.game);
+    runtime.RunFrames(60);  // under way
+    for (auto _ : state)
+        runtime.Step();
+    if (!game.AllCarsMoving()) state.SkipWithError("a car stopped on the ring");
+    state.SetLabel(std::to_string(game.CarsMoving()) + " cars moving, " +
+                   std::to_string(scene.SceneObjects.size()) + " decorations");
+}
+BENCHMARK(BM_FrameScenerySize)->Arg(16)->Arg(32)->Arg(64)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillo

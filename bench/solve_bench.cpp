@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SolveCommand.h"
-#include "Solver.h"
 #include "platform/Resources.h"
+#include "solver/Solver.h"
 
 namespace quillo::tools {
 namespace {

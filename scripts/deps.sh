@@ -10,6 +10,7 @@ packages=(
   libspdlog-dev libfmt-dev libtweeny-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei xvfb xauth xdotool x11-utils
+  libglib2.0-dev dbus-daemon
 )
 
 missing=()

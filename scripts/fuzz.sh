@@ -52,6 +52,7 @@ case $name in
     level_map) copy assets/Config/LevelShaper/*/*.json ;;
     scenery) copy assets/Config/Scene/*.json ;;
     replay_script) copy assets/Solutions/*/*.json tests/data/motion/replay/*.json ;;
+    audio_table) copy assets/Json/Other/cfgAudio.json ;;
     config_tables)
         # The first byte picks the reader, in the harness's order.
         i=0

@@ -21,6 +21,7 @@
 #include "platform/Runtime.h"
 #include "res/ResMgr.h"
 #include "util/GameContext.h"
+#include "util/ToolHelp.h"
 
 namespace {
 
@@ -32,28 +33,34 @@ constexpr int kUsage = 2;
 constexpr int kUpdateFailed = 3;
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: quillo-config COMMAND ...\n"
-           "\n"
-           "Commands:\n"
-           "  cert DIR                      write DIR/cert.pem and DIR/key.pem, a self-signed certificate\n"
-           "                                for 127.0.0.1 (tests and local trials only)\n"
-           "  keygen KEY                    write an Ed25519 key pair: KEY (private) and KEY.pub\n"
-           "  pack SRC OUT --version N [--app-version V] [--zip NAME] [--sign KEY]\n"
-           "                                add the files under SRC (or one archive NAME of them) to the\n"
-           "                                update in OUT, with version N; the manifest lists every file's\n"
-           "                                sha256 and size, and --sign writes its signature\n"
-           "  serve OUT --cert FILE --key FILE [--log FILE] [--for SECONDS]\n"
-           "                                serve OUT over HTTPS on 127.0.0.1; prints the port\n"
-           "  update --base URL [--ca FILE] [--pubkey FILE] --data-dir DIR\n"
-           "                                run one update as the game does; prints\n"
-           "                                update: downloaded=N failed=M refused=R moved=K\n"
-           "  show PATH --data-dir DIR      print local, builtin or none, then the text the game's\n"
-           "                                local-first loader gives for PATH (e.g. Json/Other/cfgAudio)\n"
-           "\n"
-           "The app version defaults to this build's ("
-        << QUILLO_APP_VERSION
-        << ").\n"
-           "Exit status: 0 done (update: everything current), 1 failed, 2 bad usage, 3 the update failed.\n";
+    quillo::tools::ToolHelp help;
+    help.tool = "quillo-config";
+    help.synopsis = {"cert DIR",
+                     "keygen KEY",
+                     "pack SRC OUT --version N [--app-version V] [--zip NAME] [--sign KEY]",
+                     "serve OUT --cert FILE --key FILE [--log FILE] [--for SECONDS]",
+                     "update --base URL [--ca FILE] [--pubkey FILE] --data-dir DIR",
+                     "show PATH --data-dir DIR"};
+    help.summary = "Makes, serves and tries the game's remote configuration updates.";
+    help.commands = {
+        {"cert DIR",
+         "write DIR/cert.pem and DIR/key.pem, a self-signed certificate for 127.0.0.1 (tests and\n"
+         "local trials only)"},
+        {"keygen KEY", "write an Ed25519 key pair: KEY (private) and KEY.pub"},
+        {"pack SRC OUT --version N [--app-version V] [--zip NAME] [--sign KEY]",
+         "add the files under SRC (or one archive NAME of them) to the update in OUT, with version N;\n"
+         "the manifest lists every file's sha256 and size, and --sign writes its signature. The app\n"
+         "version defaults to this build's (" QUILLO_APP_VERSION ")."},
+        {"serve OUT --cert FILE --key FILE [--log FILE] [--for SECONDS]",
+         "serve OUT over HTTPS on 127.0.0.1; prints the port"},
+        {"update --base URL [--ca FILE] [--pubkey FILE] --data-dir DIR",
+         "run one update as the game does; prints\nupdate: downloaded=N failed=M refused=R moved=K"},
+        {"show PATH --data-dir DIR",
+         "print local, builtin or none, then the text the game's local-first\n"
+         "loader gives for PATH (e.g. Json/Other/cfgAudio)"},
+    };
+    help.exitStatus = "0 done (update: everything current), 1 failed, 2 bad usage, 3 the update failed.";
+    out << quillo::tools::FormatHelp(help);
 }
 
 // Positional arguments and --name value options.

@@ -12,11 +12,13 @@
 #include <variant>
 #include <vector>
 
+#include "EventsCommand.h"
 #include "datacenter/ValueCodec.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/prefs/PrefsStore.h"
+#include "util/ToolHelp.h"
 
 namespace {
 
@@ -29,31 +31,33 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 void PrintUsage(std::ostream& out) {
-    out << "Usage: quillo-data [--data-dir DIR] COMMAND\n"
-           "\n"
-           "Looks into the preference store of Quillo (settings and player progress).\n"
-           "\n"
-           "Commands:\n"
-           "  dump        print every stored key as one JSON object:\n"
-           "              {\"KEY\": {\"kind\": \"int\" | \"float\" | \"text\", \"value\": ...}, ...}\n"
-           "  get KEY     print the entry of one key as {\"kind\": ..., \"value\": ...}\n"
-           "  wipe --yes  delete every stored key (the game then starts as on a fresh install)\n"
-           "  set KEY int|float|text VALUE\n"
-           "              store one value under KEY (replacing what was there), e.g. to set up a test\n"
-           "\n"
-           "Options:\n"
-           "  --data-dir DIR  the game's data folder; the store is DIR/"
-        << PrefsStore::kFileName
-        << "\n"
-           "                  (default: "
-        << quillo::platform::Resources::DefaultDataDir()
-        << ")\n"
-           "  -h, --help      show this text\n"
-           "\n"
-           "dump and get open the store read-only and change nothing on disk; they can run while the\n"
-           "game is running; wipe and set refuse to run while a game uses the folder. Exit status: 0\n"
-           "done, 1 no store, a damaged store, no such key, a failed write or a game running, 2 usage\n"
-           "(a value that does not fit its kind included).\n";
+    quillo::tools::ToolHelp help;
+    help.tool = "quillo-data";
+    help.synopsis = {"[--data-dir DIR] dump", "[--data-dir DIR] get KEY", "[--data-dir DIR] wipe --yes",
+                     "[--data-dir DIR] set KEY int|float|text VALUE",
+                     "[--data-dir DIR] events [--sink S] [--name N] [--since T] [--json]"};
+    help.summary = "Looks into the preference store of Quillo (settings and player progress).";
+    help.commands = {
+        {"dump",
+         "print every stored key as one JSON object:\n"
+         "{\"KEY\": {\"kind\": \"int\" | \"float\" | \"text\", \"value\": ...}, ...}"},
+        {"get KEY", "print the entry of one key as {\"kind\": ..., \"value\": ...}"},
+        {"wipe --yes", "delete every stored key (the game then starts as on a fresh install)"},
+        {"set KEY int|float|text VALUE",
+         "store one value under KEY (replacing what was there), e.g. to set up a test"},
+    };
+    help.options = {
+        {"--data-dir DIR", "the game's data folder; the store is DIR/" + std::string(PrefsStore::kFileName) +
+                               "\n(default: " + quillo::platform::Resources::DefaultDataDir() + ")"},
+        {"-h, --help", "show this text"},
+    };
+    help.exitStatus =
+        "0 done, 1 no store, a damaged store, no such key, a failed write or a game running, 2 usage\n"
+        "(a value that does not fit its kind included).";
+    help.notes =
+        "dump and get open the store read-only and change nothing on disk; they can run while the\n"
+        "game is running; wipe and set refuse to run while a game uses the folder.";
+    out << quillo::tools::FormatHelp(help);
 }
 
 nlohmann::ordered_json Entry(const PrefValue& value) {
@@ -208,8 +212,19 @@ int main(int argc, char** argv) {
     bool yes = false;
     std::vector<std::string> words;
     bool optionsEnded = false;
+    std::vector<std::string> eventWords;
+    bool events = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // Everything after "events" but the data folder is that command's.
+        if (events && arg != "--data-dir" && arg.rfind("--data-dir=", 0) != 0) {
+            eventWords.push_back(arg);
+            continue;
+        }
+        if (!events && words.empty() && arg == "events") {
+            events = true;
+            continue;
+        }
         // A negative number is a value, not an option; after "--" everything is a word.
         const bool word = optionsEnded || arg.size() < 2 || arg[0] != '-' ||
                           (arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.';
@@ -253,6 +268,7 @@ int main(int argc, char** argv) {
         std::cerr << "quillo-data: " << message << "\n";
     });
 
+    if (events) return quillo::RunEventsCommand(dataDir, eventWords);
     const std::string command = words.empty() ? "" : words[0];
     const size_t expected = command == "get" ? 2 : command == "set" ? 4 : 1;
     if (command == "dump" || command == "get" || command == "wipe" || command == "set") {

@@ -16,8 +16,7 @@ namespace quillo::tools {
 namespace {
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "quillo-level edit: %s\n\n%s%s", why, kEditUsage, editor::kEditOpsHelp);
-    return 1;
+    return UsageError("quillo-level edit", why);
 }
 
 int Refuse(const std::vector<std::string>& lines) {

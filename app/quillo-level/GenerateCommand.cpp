@@ -62,7 +62,7 @@ int GenerateCommand(const std::vector<std::string_view>& args) {
                 std::fprintf(
                     stderr,
                     "quillo-level generate: unknown mechanic (turns, order, tap, railing, tunnel, colour)\n");
-                return 1;
+                return 2;
             }
             haveMechanic = true;
         } else if (a == "--difficulty" && hasValue && Number(args[i + 1], 1, 5, n)) {
@@ -84,14 +84,14 @@ int GenerateCommand(const std::vector<std::string_view>& args) {
         } else {
             std::fprintf(stderr, "quillo-level generate: bad or incomplete argument \"%.*s\"\n",
                          static_cast<int>(a.size()), a.data());
-            return 1;
+            return 2;
         }
     }
     if (!haveMechanic || positional.size() > 1 || (check.empty() && (!haveSeed || out.empty()))) {
         std::fprintf(
             stderr,
             "quillo-level generate: needs --mechanic, --difficulty, --seed and --out (or --check MAP)\n");
-        return 1;
+        return 2;
     }
     options.assetsDir = positional.empty() ? platform::Resources::DefaultAssetsDir() : positional.front();
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Grade.h"
-#include "Solver.h"
 #include "economy/cfgLevelData.h"
 #include "gameplay/core/MapInfo.h"
+#include "solver/Solver.h"
 
 namespace quillo::tools {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Solver.h"
 #include "gameplay/core/MapInfo.h"
+#include "solver/Solver.h"
 
 namespace quillo::tools {
 

@@ -147,9 +147,7 @@ int ImportCommand(const std::vector<std::string_view>& args) {
             file.reset(), assets.reset();
     }
     if (!file || !assets || !shape) {
-        std::fprintf(stderr, "quillo-level import: FILE, --assets and --shape are needed\n\n%s%s", kEditUsage,
-                     kImportUsage);
-        return 1;
+        return UsageError("quillo-level import", "FILE, --assets and --shape are needed");
     }
     // The shape becomes a path inside the assets folder: only the chapter levels' form is taken.
     if (!editor::IsChapterShape(*shape))

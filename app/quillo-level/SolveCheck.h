@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Solver.h"
+#include "solver/Solver.h"
 
 namespace quillo::tools {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Solver.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/core/ReadLevelData.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Runtime.h"
+#include "solver/Solver.h"
 #include "util/GameContext.h"
 
 namespace quillo::tools {
@@ -224,7 +224,7 @@ std::optional<SolveArgs> Parse(const std::vector<std::string_view>& args) {
 
 int SolveCommand(const std::vector<std::string_view>& args) {
     const std::optional<SolveArgs> parsed = Parse(args);
-    if (!parsed) return 1;
+    if (!parsed) return kUsageExit;
     const SolveArgs& a = *parsed;
 
     struct Job {

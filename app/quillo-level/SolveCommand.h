@@ -6,27 +6,30 @@
 #include <string_view>
 #include <vector>
 
-#include "Solver.h"
 #include "economy/cfgLevelData.h"
 #include "economy/cfgLevelFixed.h"
+#include "solver/Solver.h"
+#include "util/ToolHelp.h"
 
 namespace quillo::tools {
 
-inline constexpr const char* kSolveUsage =
-    "       quillo-level solve MAP|--shape S|--all [ASSETS_DIR] [--rail N] [--forbid MECHANIC]...\n"
-    "                          [--json] [--script FILE]\n"
-    "\n"
-    "solve     Finds the fewest ordinary pieces in use that win a level map (MAP, a file), every\n"
-    "          configuration that plays the shape S, or every configuration (--all), each layout played\n"
-    "          by the game itself. Prints the minimum, the winning layouts at the minimum, the next\n"
-    "          winning count above it, the losing layouts (traps) at the minimum and one above, the\n"
-    "          search effort and the winning actions as a replay script (--script FILE writes the first).\n"
-    "          --rail N sets the budget (a bare map: 12 unless given). --forbid tap|button|tunnel|colour|\n"
-    "          delete|prop searches without that mechanic. --json prints one object per configuration\n"
-    "          ({\"id\", \"shape\", \"min\", \"winning\", \"traps\", \"nodes\", \"seconds\", \"actions\"}); "
-    "with\n"
-    "          --all, an array. Exit status 2 with \"no solution within N\" when one has none, 1 for a\n"
-    "          usage error or a file that does not read.\n";
+// The help of these commands in the tools' shared layout: their synopsis lines and entries.
+inline const std::vector<std::string> kSolveHelpSynopsis = {
+    "solve MAP|--shape S|--all [ASSETS_DIR] [--rail N] [--forbid MECHANIC]... [--json] [--script FILE]",
+};
+inline const std::vector<HelpEntry> kSolveHelpEntries = {
+    {"solve MAP|--shape S|--all [ASSETS_DIR] [--rail N] [--forbid MECHANIC]... [--json] [--script FILE]",
+     "Finds the fewest ordinary pieces in use that win a level map (MAP, a file), every\n"
+     "configuration that plays the shape S, or every configuration (--all), each layout played\n"
+     "by the game itself. Prints the minimum, the winning layouts at the minimum, the next\n"
+     "winning count above it, the losing layouts (traps) at the minimum and one above, the\n"
+     "search effort and the winning actions as a replay script (--script FILE writes the first).\n"
+     "--rail N sets the budget (a bare map: 12 unless given). --forbid tap|button|tunnel|colour|\n"
+     "delete|prop searches without that mechanic. --json prints one object per configuration\n"
+     "({\"id\", \"shape\", \"min\", \"winning\", \"traps\", \"nodes\", \"seconds\", \"actions\"}); with\n"
+     "--all, an array. Exit status 2 with \"no solution within N\" when one has none or for a\n"
+     "usage error, 1 for a file that does not read."},
+};
 
 int SolveCommand(const std::vector<std::string_view>& args);
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ReplayCommand.h"
-#include "ReplayRun.h"
 #include "economy/ConfigManager.h"
 #include "gameplay/core/EnumNames.h"
 #include "gameplay/input/ReplayScript.h"
@@ -13,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "solver/ReplayRun.h"
 #include "util/GameContext.h"
 
 namespace quillo::tools {

@@ -39,6 +39,12 @@ void Autoplay::Plan(const PlayerAction& action) {
                                   if (!r.applied) _refused.push_back("start: " + r.why);
                               }});
             break;
+        case PlayerAction::Kind::Undo:
+            _steps.push_back({kGestureGap, [this](GameManager& game, const MouseSink&) {
+                                  const ActionResult r = PressUndoButton(game);
+                                  if (!r.applied) _refused.push_back("undo: " + r.why);
+                              }});
+            break;
         case PlayerAction::Kind::Tap:
             _steps.push_back({kGestureGap, mouse(Kind::Down, action.cells.front())});
             _steps.push_back({kEventGap, mouse(Kind::Up, action.cells.front())});

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ReplayRun.h"
-#include "Solver.h"
 #include "economy/ConfigManager.h"
 #include "editor/EditorFiles.h"
 #include "editor/EditorScreen.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/UIRoot.h"
 #include "screens/GameSceneSetup.h"
+#include "solver/ReplayRun.h"
+#include "solver/Solver.h"
 #include "ui/SceneMgr.h"
 #include "util/GameContext.h"
 

@@ -10,6 +10,7 @@
 
 #include "Autoplay.h"
 #include "EditorApp.h"
+#include "GameAudio.h"
 #include "StoreNotices.h"
 #include "WebBridge.h"
 #include "datacenter/AppUtil.h"
@@ -17,6 +18,7 @@
 #include "datacenter/PlayerPrefsOperator.h"
 #include "economy/ConfigManager.h"
 #include "economy/DB.h"
+#include "economy/Settings.h"
 #include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
@@ -38,6 +40,7 @@
 #include "platform/DataFolderLock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Runtime.h"
 #include "platform/app/AppHost.h"
 #include "platform/render/Camera.h"
@@ -54,6 +57,12 @@
 #include "screens/StarDiscriptionBox.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
+#include "services/AppLifecycle.h"
+#include "services/LogEvent.h"
+#include "services/LogEventLogin.h"
+#include "services/NotificationMessageManager.h"
+#include "solver/HintRunner.h"
+#include "solver/SharedLevels.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -110,6 +119,7 @@ std::optional<std::vector<PlayerAction>> LoadSolution(platform::Runtime& runtime
 // into a level behind the fade.
 struct StartupState {
     bool mainShown = false;
+    bool badLevel = false;  // the level asked for is not in the tables
     // Start-up is over once the main screen is there and no fade covers it or the level it went into.
     bool Settled() const { return mainShown && BlackCutDialog::I() == nullptr; }
 };
@@ -139,8 +149,12 @@ void PlanLoading(GameContext& context, UpdateVersion& update, const platform::Re
     };
     plan.loadData = [] { DataManager::I().LoadData(); };
     plan.endSteps = {
-        [] {},  // audio and the chapter data are ready on first use
-        [] { DB::DailyLogin(); },
+        [&context] { InstallAudio(context); },  // the chapter data is read on first use
+        // The start's bookkeeping (the daily login) and its analytics events.
+        [] {
+            LogEventLogin::Init();
+            LogEvent::Instance().FirstLogin();
+        },
     };
     plan.realClock = &realClock;
     if (!UpdateSettings::Current().base.empty()) {
@@ -264,6 +278,21 @@ int RunGame(const GameAppOptions& options) {
 #ifndef __EMSCRIPTEN__
     if (options.editor) return RunEditor(options);
 #endif
+#ifndef __EMSCRIPTEN__
+    // What stops the game before it starts gets one line that says what to do about it (the browser
+    // build has neither a display variable nor a folder of assets).
+    const bool offscreenWanted = !options.screenshot.empty() || !options.script.empty();
+    if (!offscreenWanted && !HasDisplay()) {
+        std::fputs("quillo: no display: set DISPLAY, or use --screenshot\n", stderr);
+        return 1;
+    }
+    if (const std::string assets = platform::Resources::DefaultAssetsDir();
+        !platform::fs::IsDirectory(assets)) {
+        std::fprintf(stderr, "quillo: the assets folder %s is missing%s\n", assets.c_str(),
+                     std::getenv("QUILLO_ASSETS") ? " (QUILLO_ASSETS names it)" : "");
+        return 1;
+    }
+#endif
     const auto began = std::chrono::steady_clock::now();
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
@@ -330,7 +359,9 @@ int RunGame(const GameAppOptions& options) {
     UseStoredGameRecords(context);
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
+    InstallAnalytics(context);
     InstallOffers(context);
+    InstallNotifications(context);
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
@@ -346,12 +377,18 @@ int RunGame(const GameAppOptions& options) {
         Log::Error("quillo: no window could be opened (set SDL_VIDEODRIVER=offscreen or use --screenshot)");
         return 1;
     }
-    host.onPause = [](bool paused) { DataManager::OnApplicationPause(paused); };
+    host.onPause = [](bool paused) {
+        DataManager::OnApplicationPause(paused);
+        AppLifecycle::Instance().OnApplicationPause(paused);
+    };
+    NotificationMessageManager::Instance().raiseWindow = [&host] { host.Raise(); };
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
     GameScope& scope = GameScope::Of(context);
     InstallWebBridge(runtime, scope);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
     InstallGameScreens(context);
+    InstallHints(context);
+    scope.Services().copyText = [&host](const std::string& text) { host.SetClipboardText(text); };
     GameManager& game = scope.Game();
 
     // The application object opens the loading screen on the first frame; the loading screen goes on
@@ -360,6 +397,28 @@ int RunGame(const GameAppOptions& options) {
     std::optional<LevelChoice> requested;
     if (options.level) requested = LevelChoice{*options.level, true};
     PlanLoading(context, *update, realClock, startup, requested);
+    // A level that the tables do not have is a usage error, found once the tables are read.
+    {
+        LoadingPlan& plan = context.Get<LoadingPlan>();
+        plan.loaded = [&, loaded = plan.loaded] {
+            if (const int levels = LevelManager::FixedLevelCount();
+                options.level && *options.level > levels) {
+                std::fprintf(stderr, "quillo: there is no level %d: there are levels 1\u2013%d\n",
+                             *options.level, levels);
+                startup.badLevel = true;
+                host.RequestQuit();
+                return;
+            }
+            if (loaded) loaded();
+        };
+    }
+
+    // While the cars run, the run speed's fixed steps per drawn frame; one step otherwise.
+    host.stepsPerFrame = [&game, &options] {
+        if (!game.Level() || !game.IsMoveing() || game.Status() == OperatingStatus::Win) return 1;
+        return options.speed ? *options.speed : Settings::RunSpeed();
+    };
+
     // The testers' GM panel exists only when asked for; it counts the levels of the tables and shows the
     // player's level, so it comes once loading has read both.
     std::unique_ptr<GMPanel> gm;
@@ -394,15 +453,45 @@ int RunGame(const GameAppOptions& options) {
             case HostKey::R:
                 PressGameKey(GameKey::R);
                 break;
+            case HostKey::CtrlZ:
+            case HostKey::Backspace:
+                PressGameKey(GameKey::Undo);
+                break;
+            case HostKey::F:
+                PressGameKey(GameKey::Speed);
+                break;
+            case HostKey::H:
+                PressGameKey(GameKey::Hint);
+                break;
+            case HostKey::CtrlC:
+                PressGameKey(GameKey::CopyCode);
+                break;
+            case HostKey::CtrlV:
+                // A share code pasted on the main screen: checked, solved and kept under shared/.
+                if (SceneMgr::GetCurSceneName() == kMainScene) {
+                    const SharedImport imported = ImportSharedLevel(
+                        host.ClipboardText(), runtime.resources().dataDir(), runtime.resources().assetsDir());
+                    const std::string message = !imported.error.empty() ? "Not imported: " + imported.error
+                                                : imported.alreadyKept
+                                                    ? std::string("This shared level is kept already")
+                                                    : "Shared level kept (" + imported.file + "), par " +
+                                                          std::to_string(imported.minimum);
+                    Log::Info("paste: " + message);
+                    if (TipDialog* tip = TipDialog::Create()) tip->Show(message);
+                }
+                break;
             case HostKey::Escape:
                 // Off the game screen Escape leaves the game.
                 if (!PressGameKey(GameKey::Escape)) host.RequestQuit();
                 break;
             case HostKey::F12:
                 // Below the data folder the player chose, no folder on the way may be a link.
+                // Several presses within one second each keep their own picture.
                 host.SaveScreenshot(
                     runtime.resources().dataDir(),
-                    runtime.resources().appVersion() + "/screenshots/quillo-" + TimeStampText() + ".png");
+                    platform::fs::FreeName(
+                        runtime.resources().dataDir(),
+                        runtime.resources().appVersion() + "/screenshots/quillo-" + TimeStampText(), ".png"));
                 break;
             default:
                 break;
@@ -414,12 +503,13 @@ int RunGame(const GameAppOptions& options) {
                             [&startup] { return startup.Settled(); });
         const bool passed = player.Run();
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, so a dump afterwards sees it all
+        if (startup.badLevel) return 2;
         if (passed) return 0;
         std::fprintf(stderr, "script:%d: %s\n", player.failure()->line, player.failure()->why.c_str());
         return 3;
     }
 
-    if (!RunStartup(host, startup, fixedStep, began)) return 0;
+    if (!RunStartup(host, startup, fixedStep, began)) return startup.badLevel ? 2 : 0;
 
     if (options.autoplay) {
         const int level = options.level.value_or(1);
@@ -453,8 +543,14 @@ int RunGame(const GameAppOptions& options) {
         // Two simulated minutes are far more than any shipped level needs.
         const int limit = options.frames > 0 ? options.frames : 120 * 60;
         int frame = 0;
+        // The frames drawn while the cars ran: what the run speed divides.
+        std::optional<std::int64_t> drawnAtStart, drawnAtEnd;
         while (frame < limit && host.Frame(true)) {
             ++frame;
+            if (!drawnAtStart && game.IsMoveing()) drawnAtStart = host.framesDrawn();
+            if (drawnAtStart && !drawnAtEnd &&
+                (game.Status() == OperatingStatus::Win || !AnyCarMoving(*game.Level())))
+                drawnAtEnd = host.framesDrawn();
             autoplay.Frame(game, sink);
             if (autoplay.finished() && game.IsMoveing() && !AnyCarMoving(*game.Level())) break;
             if (game.Status() == OperatingStatus::Win) break;
@@ -469,7 +565,10 @@ int RunGame(const GameAppOptions& options) {
         const bool won = game.Status() == OperatingStatus::Win;
         if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
         Log::Info(std::string("autoplay: level ") + std::to_string(level) + (won ? " won" : " not won") +
-                  " after " + std::to_string(frame) + " frames");
+                  " after " + std::to_string(frame) + " frames, " + std::to_string(host.framesDrawn()) +
+                  " drawn, " +
+                  std::to_string(drawnAtStart ? drawnAtEnd.value_or(host.framesDrawn()) - *drawnAtStart : 0) +
+                  " of them during the run");
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, as when the app goes away
         return won ? 0 : 1;
     }
@@ -488,7 +587,7 @@ int RunGame(const GameAppOptions& options) {
         host.Run();
     }
     DataManager::OnApplicationPause(true);
-    return 0;
+    return startup.badLevel ? 2 : 0;
 }
 
 }  // namespace quillo

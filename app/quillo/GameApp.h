@@ -22,6 +22,7 @@ struct GameAppOptions {
     std::optional<int64_t> clockUnixMillis;  // the wall clock at the start (it runs on with the frames)
     std::optional<uint32_t> seed;            // seed of every random draw
     std::optional<AdOverrides> ads;          // how the stand-in adverts answer
+    std::optional<int> speed;                // run speed (1, 2, 4) for this session, over the stored one
     std::optional<std::string> dataDir;
     std::optional<std::string> editor;  // open the level editor on this (empty: a new board)
     bool gm = false;                    // the testers' GM panel (F10)

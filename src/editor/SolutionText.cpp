@@ -25,6 +25,8 @@ std::string ActionText(const PlayerAction& action) {
         }
         case PlayerAction::Kind::Tap:
             return "{\"tap\": " + Cell(action.cells.empty() ? Vec2i{0, 0} : action.cells.front()) + "}";
+        case PlayerAction::Kind::Undo:
+            return "{\"undo\": true}";
         case PlayerAction::Kind::Start:
             break;
     }

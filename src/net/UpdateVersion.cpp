@@ -7,6 +7,7 @@
 #include "platform/Crypto.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWriter.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Zip.h"
@@ -47,8 +48,15 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Removes what an interrupted run left: half-written files ("*.tmp") and unpacking folders.
+// A temporary name of the file writer (".NAME.tmp.PID.N") or of an older run ("NAME.tmp").
+bool IsTemporaryName(const std::string& name) {
+    return EndsWith(name, ".tmp") || (name.starts_with(".") && name.find(".tmp.") != std::string::npos);
+}
+
+// Removes what an interrupted run left: half-written files and unpacking folders. Links are left
+// alone, never followed.
 void RemoveLeftovers(const std::string& folder) {
+    if (fs::IsLink(folder)) return;
     for (const std::string& name : fs::ListDirectory(folder)) {
         const std::string path = fs::Join(folder, name);
         if (fs::IsDirectory(path)) {
@@ -56,27 +64,26 @@ void RemoveLeftovers(const std::string& folder) {
                 fs::RemoveAll(path);
             else
                 RemoveLeftovers(path);
-        } else if (EndsWith(name, ".tmp")) {
+        } else if (IsTemporaryName(name)) {
             fs::Remove(path);
         }
     }
 }
 
-// Moves every file under src to the same place under dest, each by one rename that replaces the old
-// file, so a reader sees the old file or the new one and never a gap. Returns the files moved.
-int MoveTree(const std::string& src, const std::string& dest, std::vector<std::string>& errors) {
+// Moves every file under root/src to the same place under root/dest, each by one rename that replaces
+// the old file, so a reader sees the old file or the new one and never a gap. A link on either side is
+// refused rather than followed. Returns the files moved.
+int MoveTree(const std::string& root, const std::string& src, const std::string& dest,
+             std::vector<std::string>& errors) {
     int moved = 0;
-    if (!fs::CreateDirectories(dest)) {
-        errors.push_back("cannot create " + dest);
-        return 0;
-    }
-    for (const std::string& name : fs::ListDirectory(src)) {
-        const std::string from = fs::Join(src, name);
-        const std::string to = fs::Join(dest, name);
-        if (fs::IsDirectory(from)) {
-            moved += MoveTree(from, to, errors);
-        } else if (fs::IsDirectory(to) || !fs::Rename(from, to)) {
-            errors.push_back("cannot move " + from + " to " + to);
+    for (const std::string& name : fs::ListDirectory(fs::Join(root, src))) {
+        const std::string from = src + "/" + name;
+        const std::string to = dest + "/" + name;
+        const std::string fromPath = fs::Join(root, from);
+        if (!fs::IsLink(fromPath) && fs::IsDirectory(fromPath)) {
+            moved += MoveTree(root, from, to, errors);
+        } else if (const auto outcome = platform::MoveFileUnder(root, from, to); !outcome.ok) {
+            errors.push_back("cannot move " + fromPath + ": " + outcome.error);
         } else {
             ++moved;
         }
@@ -93,6 +100,9 @@ std::string UpdateReport::Summary() const {
 
 UpdateVersion::UpdateVersion() {
     auto& resources = GameContext::Current().Runtime().resources();
+    _dataDir = resources.dataDir();
+    _srcRelative = "Temp/" + resources.appVersion();
+    _destRelative = resources.appVersion();
     _downloadFolderPath = resources.dataDir() + "/Temp";
     _srcFolderPath = _downloadFolderPath + "/" + resources.appVersion();
     _destFolderPath = resources.dataDir() + "/" + resources.appVersion();
@@ -263,10 +273,10 @@ void UpdateVersion::OnFile(const std::string& name, const ResultInfo& result) {
     std::optional<FileCheck> check;
     if (auto found = _onlineInfo.files.find(name); found != _onlineInfo.files.end()) check = found->second;
     auto response = result.Response;
-    const std::string path = fs::Join(_srcFolderPath, name);
+    const std::string root = _dataDir, relative = _srcRelative + "/" + name;
     auto error = std::make_shared<std::string>();
     RunOffThread(
-        [response, check, path, error] {
+        [response, check, root, relative, error] {
             const std::string_view data(reinterpret_cast<const char*>(response->data.data()),
                                         response->data.size());
             if (check && check->size && *check->size != data.size()) {
@@ -275,9 +285,8 @@ void UpdateVersion::OnFile(const std::string& name, const ResultInfo& result) {
             } else if (check && !check->sha256.empty() &&
                        platform::crypto::Sha256Hex(data) != check->sha256) {
                 *error = "the sha256 differs from the manifest's";
-            } else if (!fs::WriteBytes(path, response->data)) {
-                // TODO: write through the symlink-refusing file writer once it lands.
-                *error = "cannot write " + path;
+            } else if (const auto written = platform::WriteFileUnder(root, relative, data); !written.ok) {
+                *error = written.error;
             }
         },
         [this, name, version, error] {
@@ -308,13 +317,13 @@ void UpdateVersion::Install() {
     };
     auto outcome = std::make_shared<Outcome>();
     outcome->local = _localInfo;
-    const std::string temp = _downloadFolderPath, src = _srcFolderPath, dest = _destFolderPath;
-    const std::string manifestPath = fs::Join(_destFolderPath, VersionFile);
+    const std::string temp = _downloadFolderPath, src = _srcFolderPath;
+    const std::string root = _dataDir, srcRelative = _srcRelative, destRelative = _destRelative;
     platform::zip::Limits limits;
     limits.maxEntries = UpdateSettings::Current().maxEntries;
     limits.maxTotalBytes = UpdateSettings::Current().maxUnpackedBytes;
     RunOffThread(
-        [outcome, allCurrent, temp, src, dest, manifestPath, limits] {
+        [outcome, allCurrent, temp, src, root, srcRelative, destRelative, limits] {
             VersionInfo& local = outcome->local;
             if (allCurrent) {
                 std::vector<std::string> archives;
@@ -347,14 +356,18 @@ void UpdateVersion::Install() {
                     local.staged.erase(name);
                 }
                 if (outcome->refused.empty()) {
-                    if (fs::IsDirectory(src)) outcome->moved = MoveTree(src, dest, outcome->errors);
+                    if (fs::IsDirectory(src) && !fs::IsLink(src))
+                        outcome->moved = MoveTree(root, srcRelative, destRelative, outcome->errors);
                     if (outcome->errors.empty()) {
                         fs::RemoveAll(temp);
                         local.staged.clear();
                     }
                 }
             }
-            outcome->written = fs::WriteText(manifestPath, local.ToJson());
+            const auto written =
+                platform::WriteFileUnder(root, destRelative + "/" + VersionFile, local.ToJson());
+            outcome->written = written.ok;
+            if (!written.ok) outcome->errors.push_back(written.error);
         },
         [this, outcome] {
             _localInfo = outcome->local;

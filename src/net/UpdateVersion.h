@@ -84,6 +84,9 @@ private:
     void RunOffThread(std::function<void()> work, std::function<void()> then);
     void PollJob();
 
+    std::string _dataDir;       // the folder every write stays below
+    std::string _srcRelative;   // Temp/<version>, below the data folder
+    std::string _destRelative;  // <version>, below the data folder
     std::string _downloadFolderPath;
     std::string _srcFolderPath;
     std::string _destFolderPath;

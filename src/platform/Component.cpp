@@ -19,6 +19,17 @@ void Component::SetEnabled(bool enabled) {
     if (IsAlive()) _owner->scene().SyncEnabled(this);
 }
 
+void Component::SkipFrameUpdates() {
+    _receivesUpdates = false;
+    if (_owner && _inUpdatePass) _owner->scene().LeaveUpdates(this);
+}
+
+void Component::ResumeFrameUpdates() {
+    if (_receivesUpdates) return;
+    _receivesUpdates = true;
+    if (_owner && IsAlive() && !_destroyQueued) _owner->scene().JoinUpdates(this);
+}
+
 bool Component::IsActiveAndEnabled() const {
     return IsAlive() && _enabled && _owner->activeInHierarchy();
 }

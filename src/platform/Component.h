@@ -25,15 +25,19 @@ public:
     bool IsActiveAndEnabled() const;
 
 protected:
-    // Components that are pure data (meshes, curve points, colliders) never run Start or Update; a
-    // class that says so here is left out of the frame's update pass. A class that does this must not
-    // override Start or Update, nor may its subclasses.
-    void SkipFrameUpdates() { _receivesUpdates = false; }
+    // The frame's update pass visits only the components that update. Pure data (meshes, curve points,
+    // colliders) says so in its constructor and never runs Start or Update; a class that leaves Update
+    // alone drops out by itself after its first pass (its Start has run by then). A component whose
+    // work comes and goes (an effect that plays now and then) may leave the pass while idle and come
+    // back with ResumeFrameUpdates, after the components already in it.
+    void SkipFrameUpdates();
+    void ResumeFrameUpdates();
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*deltaTime*/) {}
+    // The default has nothing to do each frame, so the component leaves the pass.
+    virtual void Update(float /*deltaTime*/) { SkipFrameUpdates(); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -47,7 +51,8 @@ private:
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyQueued = false;
     bool _receivesUpdates = true;
-    size_t _sceneSlot = 0;  // place in the scene's list of live components
+    bool _inUpdatePass = false;  // holds _sceneSlot in the scene's list of updating components
+    size_t _sceneSlot = 0;
 };
 
 }  // namespace quillo::platform

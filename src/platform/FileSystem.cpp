@@ -22,6 +22,11 @@ bool IsDirectory(const std::string& path) {
     return stdfs::is_directory(path, ec);
 }
 
+bool IsLink(const std::string& path) {
+    std::error_code ec;
+    return stdfs::is_symlink(path, ec);
+}
+
 std::optional<std::string> ReadText(const std::string& path) {
     std::error_code ec;
     if (!stdfs::is_regular_file(path, ec)) return std::nullopt;
@@ -109,6 +114,18 @@ std::string Join(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
     return a.back() == '/' ? a + b : a + "/" + b;
+}
+
+std::string FreeName(const std::string& root, const std::string& stem, const std::string& extension) {
+    const auto taken = [&](const std::string& name) {
+        std::error_code ec;
+        const stdfs::file_type type = stdfs::symlink_status(Join(root, name), ec).type();
+        return type != stdfs::file_type::not_found && type != stdfs::file_type::none;
+    };
+    std::string name = stem + extension;
+    for (int n = 2; taken(name) && n < 100000; ++n)
+        name = stem + "-" + std::to_string(n) + extension;
+    return name;
 }
 
 }  // namespace quillo::platform::fs

@@ -13,6 +13,8 @@ namespace quillo::platform::fs {
 
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Whether path itself is a symbolic link (not followed).
+bool IsLink(const std::string& path);
 std::optional<std::string> ReadText(const std::string& path);
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
 // Creates the folders up to the file, then writes it whole. False (with a logged reason) on failure.
@@ -29,5 +31,8 @@ bool IsInsidePath(std::string_view path);
 // The folder part of a path ("a/b/c.txt" -> "a/b"), empty when there is none.
 std::string Parent(const std::string& path);
 std::string Join(const std::string& a, const std::string& b);
+// stem + extension, or stem-2 + extension, stem-3 + extension ... : the first that does not exist below
+// root. Names a new file without replacing one (screenshots taken within the same second).
+std::string FreeName(const std::string& root, const std::string& stem, const std::string& extension);
 
 }  // namespace quillo::platform::fs

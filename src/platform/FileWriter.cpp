@@ -54,24 +54,25 @@ WriteOutcome FailureErrno(const std::string& path) {
     return Failure(path, std::strerror(errno));
 }
 
-}  // namespace
-
-WriteOutcome WriteFileUnder(const std::string& root, std::string_view relative, std::string_view bytes) {
+// Checks relative and opens (making them when asked) the folders below root that lead to its last
+// part, never following a link. On success dir holds the last folder and parts the split path.
+WriteOutcome OpenParentBelow(const std::string& root, std::string_view relative, bool create, Fd& dir,
+                             std::vector<std::string>& parts) {
     const std::string target = fs::Join(root, std::string(relative));
     if (!fs::IsInsidePath(relative)) return Failure(target, "not a path below its folder");
-    const std::vector<std::string> parts = Parts(relative);
+    parts = Parts(relative);
     for (const auto& part : parts)
         if (!UsablePart(part)) return Failure(target, "not a path below its folder");
 
     const std::string base = root.empty() ? std::string(".") : root;
-    if (!fs::CreateDirectories(base)) return Failure(target, "its folder cannot be made");
-    Fd dir(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (create && !fs::CreateDirectories(base)) return Failure(target, "its folder cannot be made");
+    dir.Reset(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) return FailureErrno(target);
 
     // Every folder below the root: made when missing, and never followed when it is a link.
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         const char* name = parts[i].c_str();
-        if (::mkdirat(dir.get(), name, 0755) != 0 && errno != EEXIST) return FailureErrno(target);
+        if (create && ::mkdirat(dir.get(), name, 0755) != 0 && errno != EEXIST) return FailureErrno(target);
         const int next = ::openat(dir.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             if (errno == ELOOP || errno == ENOTDIR)
@@ -80,12 +81,28 @@ WriteOutcome WriteFileUnder(const std::string& root, std::string_view relative, 
         }
         dir.Reset(next);
     }
+    return WriteOutcome{true, {}};
+}
 
-    const std::string& name = parts.back();
+// Refuses a name in dir that exists as anything but a regular file.
+WriteOutcome CheckReplaceable(int dir, const std::string& name, const std::string& target) {
     struct stat existing {};
-    if (::fstatat(dir.get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstatat(dir, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
         (S_ISLNK(existing.st_mode) || !S_ISREG(existing.st_mode)))
         return Failure(target, S_ISLNK(existing.st_mode) ? "the file is a link" : "not a regular file");
+    return WriteOutcome{true, {}};
+}
+
+}  // namespace
+
+WriteOutcome WriteFileUnder(const std::string& root, std::string_view relative, std::string_view bytes) {
+    const std::string target = fs::Join(root, std::string(relative));
+    Fd dir;
+    std::vector<std::string> parts;
+    if (WriteOutcome opened = OpenParentBelow(root, relative, true, dir, parts); !opened.ok) return opened;
+
+    const std::string& name = parts.back();
+    if (WriteOutcome usable = CheckReplaceable(dir.get(), name, target); !usable.ok) return usable;
 
     // A fresh temporary name each time: a leftover or planted one is never opened.
     static std::atomic<unsigned> counter{0};
@@ -116,6 +133,27 @@ WriteOutcome WriteFileUnder(const std::string& root, std::string_view relative, 
         return failed;
     }
     ::fsync(dir.get());  // the rename itself reaches the disk
+    return WriteOutcome{true, {}};
+}
+
+WriteOutcome MoveFileUnder(const std::string& root, std::string_view from, std::string_view to) {
+    const std::string source = fs::Join(root, std::string(from));
+    const std::string target = fs::Join(root, std::string(to));
+    Fd fromDir, toDir;
+    std::vector<std::string> fromParts, toParts;
+    if (WriteOutcome opened = OpenParentBelow(root, from, false, fromDir, fromParts); !opened.ok)
+        return opened;
+    if (WriteOutcome opened = OpenParentBelow(root, to, true, toDir, toParts); !opened.ok) return opened;
+    const std::string& fromName = fromParts.back();
+    const std::string& toName = toParts.back();
+    struct stat moving {};
+    if (::fstatat(fromDir.get(), fromName.c_str(), &moving, AT_SYMLINK_NOFOLLOW) != 0)
+        return FailureErrno(source);
+    if (!S_ISREG(moving.st_mode)) return Failure(source, "not a regular file");
+    if (WriteOutcome usable = CheckReplaceable(toDir.get(), toName, target); !usable.ok) return usable;
+    if (::renameat(fromDir.get(), fromName.c_str(), toDir.get(), toName.c_str()) != 0)
+        return FailureErrno(target);
+    ::fsync(toDir.get());
     return WriteOutcome{true, {}};
 }
 

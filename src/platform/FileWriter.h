@@ -21,6 +21,11 @@ struct WriteOutcome {
 // be reached through a link. relative is a path below it without "..", "." or empty parts.
 WriteOutcome WriteFileUnder(const std::string& root, std::string_view relative, std::string_view bytes);
 
+// Moves the regular file root/from to root/to by one rename, so a reader sees the old file or the new
+// one. The folders on both ways follow the same rules as a write (the target's are made when missing);
+// the target must be missing or a regular file. Both paths are below root, as for WriteFileUnder.
+WriteOutcome MoveFileUnder(const std::string& root, std::string_view from, std::string_view to);
+
 // The same for a whole path: its folder is the trusted root, its last part the file.
 WriteOutcome WriteFileAt(const std::string& path, std::string_view bytes);
 

@@ -1,5 +1,7 @@
 #include "platform/Runtime.h"
 
+#include <algorithm>
+
 #include "platform/net/HttpClient.h"
 #include "platform/physics/ContactWorld.h"
 #include "platform/spline/SplineSystem.h"
@@ -74,6 +76,11 @@ void Runtime::Step(double unscaledDelta) {
 void Runtime::RunFrames(int n) {
     for (int i = 0; i < n; ++i)
         Step(kFixedStep);
+}
+
+void Runtime::StepFrame(double unscaledDelta, int steps) {
+    for (int i = 0; i < std::max(steps, 1); ++i)
+        Step(unscaledDelta);
 }
 
 void Runtime::RunFor(double seconds) {

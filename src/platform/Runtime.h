@@ -71,6 +71,9 @@ public:
     void Step(double unscaledDelta = kFixedStep);
     // Steps n frames of 1/60 s.
     void RunFrames(int n);
+    // One drawn frame of a faster run: `steps` steps of unscaledDelta each, never one larger step, so
+    // that a run comes out the same at every speed. Fewer than one step counts as one.
+    void StepFrame(double unscaledDelta, int steps);
     // Steps frames of 1/60 s until the real-time clock moved by at least seconds.
     void RunFor(double seconds);
 

@@ -58,8 +58,7 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::RunAwake(Component* component) {
-    component->_sceneSlot = _components.size();
-    _components.push_back(component);
+    if (component->_receivesUpdates) JoinUpdates(component);
     component->Awake();
     if (component->IsAlive()) SyncEnabled(component);
 }
@@ -109,11 +108,24 @@ void Scene::DestroyImmediate(Component* component) {
     ReleaseComponent(component);
 }
 
-void Scene::Forget(Component* component) {
+void Scene::JoinUpdates(Component* component) {
+    if (component->_inUpdatePass) return;
+    component->_sceneSlot = _components.size();
+    component->_inUpdatePass = true;
+    _components.push_back(component);
+}
+
+void Scene::LeaveUpdates(Component* component) {
+    if (!component->_inUpdatePass) return;
+    component->_inUpdatePass = false;
     if (component->_sceneSlot < _components.size() && _components[component->_sceneSlot] == component) {
         _components[component->_sceneSlot] = nullptr;
         _componentHoles = true;
     }
+}
+
+void Scene::Forget(Component* component) {
+    LeaveUpdates(component);
 }
 
 void Scene::CompactComponents() {

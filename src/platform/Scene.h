@@ -44,8 +44,9 @@ public:
     // Destroys everything, persistent roots included.
     void Clear();
 
-    // One frame of the scene: Start for new components, then Update, for every active, enabled one, in
-    // the order the components were added. Components added during the pass wait for the next frame.
+    // One frame of the scene: Start for new components, then Update, for every active, enabled one that
+    // updates (see Component::SkipFrameUpdates), in the order the components were added (or came back
+    // to the pass). Components added during the pass wait for the next frame.
     void UpdateComponents(float deltaTime);
     // Carries out every Destroy queued this frame.
     void FlushDestroyed();
@@ -59,6 +60,8 @@ private:
     void DestroyTree(SceneObject* object);
     void ReleaseComponent(Component* component);
     void Forget(Component* component);
+    void JoinUpdates(Component* component);
+    void LeaveUpdates(Component* component);
     void CompactComponents();
     void RunAwake(Component* component);
     void SyncEnabled(Component* component);
@@ -68,8 +71,8 @@ private:
     std::vector<const SceneObject*> _persistent;
     std::vector<Ref<SceneObject>> _pendingObjects;
     std::vector<Ref<Component>> _pendingComponents;
-    // Every live component in the order it was added; a destroyed one leaves a hole until the next
-    // compaction, so a pass in progress never sees the list move.
+    // The live components that update, in the order they joined; one that is destroyed or leaves
+    // leaves a hole until the next compaction, so a pass in progress never sees the list move.
     std::vector<Component*> _components;
     bool _componentHoles = false;
     bool _updating = false;

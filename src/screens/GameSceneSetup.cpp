@@ -36,6 +36,8 @@ public:
                        r.sceneElementRoot.Get(), r.scenePriceRoot.Get());
     }
     void UnloadView() override { _view.UnloadView(); }
+    void ShowHintGhost(Vec2i cell, TrackType type) override { _view.ShowHintGhost(cell, type); }
+    void ClearHintGhost() override { _view.ClearHintGhost(); }
 
 private:
     LevelView _view;

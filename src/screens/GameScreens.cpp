@@ -30,7 +30,9 @@ void InstallGameScreens(GameContext& context) {
 
 std::optional<std::string> OpenGameScreen(GameScope& scope, LevelChoice choice) {
     if (!SceneMgr::LoadScene3D(kGameScene)) return std::string("the game screen cannot be built");
-    return scope.Game().InitGame(choice.level, choice.isFixed, false);
+    std::optional<std::string> error = scope.Game().InitGame(choice.level, choice.isFixed, false);
+    if (!error) CallHook(scope.Services().logLevelStart, choice.isFixed, choice.level);
+    return error;
 }
 
 GameView* CurrentGameView() {
@@ -55,6 +57,18 @@ bool PressGameKey(GameKey key) {
             break;
         case GameKey::Escape:
             view->PressPauseKey();
+            break;
+        case GameKey::Undo:
+            view->PressUndoKey();
+            break;
+        case GameKey::Speed:
+            view->PressSpeedKey();
+            break;
+        case GameKey::Hint:
+            view->PressHintKey();
+            break;
+        case GameKey::CopyCode:
+            view->CopyLevelCode();
             break;
     }
     return true;

@@ -28,9 +28,11 @@ GameView* CurrentGameView();
 // The board's touch area of the game screen, if it is up.
 const MouseTouchListening* CurrentTouchArea(GameScope& scope);
 
-enum class GameKey { Space, R, Escape };
+enum class GameKey { Space, R, Escape, Undo, Speed, Hint, CopyCode };
 // The key as the HUD's button it stands for: Space the start button, R the restart button while it is
-// shown, Escape the pause button (or, with the pause dialog open, its continue). False when no game
+// shown, Escape the pause button (or, with the pause dialog open, its continue), Undo (Ctrl+Z or
+// Backspace) the undo button before the run, Speed (F) the run-speed toggle during it, Hint (H) the
+// hint button before the run, CopyCode (Ctrl+C) the level's share code to the clipboard. False when no game
 // screen is up (the program decides then).
 bool PressGameKey(GameKey key);
 

@@ -8,13 +8,16 @@
 #include "economy/ConstManager.h"
 #include "economy/EnergyMgr.h"
 #include "economy/PropID.h"
+#include "economy/Settings.h"
 #include "economy/base_const.h"
 #include "economy/level_const.h"
 #include "events/EventMgr.h"
+#include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/GameEvents.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
 #include "gameplay/core/Level.h"
+#include "gameplay/core/ShareCode.h"
 #include "gameplay/input/PlayerAction.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -50,7 +53,20 @@ void GameView::Awake() {
     if (MButton* b = _restart.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnRestartClick));
     if (MButton* b = _go.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnGoClick));
     if (MButton* b = _pauseButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnPauseClick));
+    if (MButton* b = _undoButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnUndoClick));
+    if (MButton* b = _speedButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnSpeedClick));
+    if (MButton* b = _hintButton.Get()) b->AddClick(MButton::Handler::Member(this, &GameView::OnHintClick));
     _eventSubscriber.Subscribe<GameStartEvent>(this, &GameView::OnGameStart);
+    _eventSubscriber.Subscribe<TrackNumberChangeEvent>([this](TrackNumberChangeEvent&) {
+        UpdatePar();
+        ShowHintText({});
+    });
+    _eventSubscriber.Subscribe<TrackDeletedEvent>([this](TrackDeletedEvent&) {
+        UpdatePar();
+        ShowHintText({});
+    });
+    _eventSubscriber.Subscribe<TrackReshapedEvent>([this](TrackReshapedEvent&) { ShowHintText({}); });
+    _eventSubscriber.Subscribe<TrackSwitchedEvent>([this](TrackSwitchedEvent&) { ShowHintText({}); });
     if (platform::ui::Text* t = _costLife.Get())
         t->SetText("-" + std::to_string(_scope->BaseConstants().ResetLevelEnergyNum));
 }
@@ -58,6 +74,10 @@ void GameView::Awake() {
 void GameView::OnEnable() {
     SetShown(_go, true);
     SetShown(_restart, false);
+    SetShown(_undoButton, true);
+    SetShown(_hintButton, true);
+    SetShown(_speedButton, false);
+    ShowHintText({});
 }
 
 void GameView::OnDestroy() {
@@ -76,7 +96,13 @@ void GameView::OnGameStart(GameStartEvent&) {
     CancelShowRestart();
     SetShown(_go, true);
     SetShown(_restart, false);
+    SetShown(_undoButton, true);
+    SetShown(_hintButton, true);
+    SetShown(_speedButton, false);
+    ShowHintText({});
     UpdateLevelInfo();
+    UpdatePar();
+    UpdateSpeedLabel();
     // The tutorial of the level is set up once the load is done; whether the star box opens now or
     // when the tutorial ends is decided then.
     if (_starBoxCheck != 0) TimeManager::CancelInvoke(_starBoxCheck);
@@ -139,6 +165,11 @@ void GameView::OnGoClick(MButton&) {
         return;
     }
     SetShown(_go, false);
+    SetShown(_undoButton, false);
+    SetShown(_hintButton, false);
+    SetShown(_speedButton, true);
+    ShowHintText({});
+    if (ILevelView* board = _scope->Game().LevelView()) board->ClearHintGhost();
     CancelShowRestart();
     const platform::Ref<GameView> self(this);
     _timeLeft = TimeManager::SetupInvoke(_scope->Constants().NoPassLevelTime, [self] {
@@ -173,6 +204,47 @@ void GameView::OnPauseClick(MButton&) {
     PauseDialog::Create(*_scope);
 }
 
+void GameView::OnUndoClick(MButton&) {
+    const ActionResult r = PressUndoButton(_scope->Game());
+    if (!r.applied) platform::Log::Info("undo: " + r.why);
+}
+
+void GameView::OnSpeedClick(MButton&) {
+    Settings::SetRunSpeed(Settings::NextRunSpeed(Settings::RunSpeed()));
+    UpdateSpeedLabel();
+}
+
+void GameView::OnHintClick(MButton&) {
+    if (_scope->Game().IsMoveing()) return;
+    // A tutorial shows the way itself.
+    if (const IGameGuidance* guidance = _scope->Services().guidance; guidance && guidance->HasGuidance())
+        return;
+    CallHook(_scope->Services().requestHint);
+}
+
+void GameView::ShowHintText(const std::string& text) {
+    platform::ui::Text* label = _hintText.Get();
+    if (!label) return;
+    label->SetText(text);
+    label->sceneObject().SetActive(!text.empty());
+}
+
+void GameView::UpdateSpeedLabel() {
+    if (platform::ui::Text* t = _speedLabel.Get()) t->SetText(Settings::RunSpeedLabel(Settings::RunSpeed()));
+}
+
+std::string GameView::ParText(std::int32_t used, const std::vector<std::int32_t>& starRating) {
+    if (starRating.size() < 3) return std::to_string(used);
+    return std::to_string(used) + " / par " + std::to_string(starRating[2]);
+}
+
+void GameView::UpdatePar() {
+    platform::ui::Text* label = _parText.Get();
+    const Level* level = _scope->Game().Level();
+    if (!label || !level) return;
+    label->SetText(ParText(level->UsedTrackNumber(), level->StarRating()));
+}
+
 bool GameView::HudUncovered() const {
     return UIMgr::Count() == 0;
 }
@@ -195,6 +267,31 @@ void GameView::PressPauseKey() {
         return;
     }
     if (HudUncovered() && Shown(_pauseButton)) _pauseButton->ClickSelf();
+}
+
+void GameView::PressUndoKey() {
+    if (HudUncovered() && Shown(_undoButton)) _undoButton->ClickSelf();
+}
+
+void GameView::PressHintKey() {
+    if (HudUncovered() && Shown(_hintButton)) _hintButton->ClickSelf();
+}
+
+void GameView::CopyLevelCode() {
+    const Level* level = _scope->Game().Level();
+    if (!level || !HudUncovered()) return;
+    const ShareCodeEncoding code = LevelShareCode(_scope->Runtime().resources(), level->LevelData());
+    if (code.code.empty()) {
+        platform::Log::Warning("copy code: " + code.error);
+        ShowHintText("This level has no share code");
+        return;
+    }
+    CallHook(_scope->Services().copyText, code.code);
+    ShowHintText("Level code copied: " + code.code);
+}
+
+void GameView::PressSpeedKey() {
+    if (HudUncovered() && Shown(_speedButton)) _speedButton->ClickSelf();
 }
 
 platform::ui::Rect GameView::BoardArea() {

@@ -1,10 +1,13 @@
 #pragma once
 // The head-up display of the game screen: the level label, the start button, the restart button with
 // its energy cost (shown a while after the start), the pause button, the star bar, the three tool
-// buttons and the energy display. The board is framed in the space the HUD's two bands leave free,
+// buttons, the energy display, the pieces in use against the level's par, the undo button (before the
+// run) and the run-speed toggle (during it). The board is framed in the space the HUD's two bands leave free,
 // again whenever the screen changes size.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "events/EventSubscriber.h"
 #include "platform/Component.h"
@@ -42,6 +45,12 @@ public:
     platform::Ref<platform::ui::Text> _costLife;
     // The energy counter (an UpdateEnergy widget): points against the limit and the time to the next.
     platform::Ref<platform::SceneObject> _energyObject;
+    platform::Ref<MButton> _undoButton;             // shown until the run starts
+    platform::Ref<MButton> _hintButton;             // shown until the run starts
+    platform::Ref<platform::ui::Text> _hintText;    // what the last hint says; empty without one
+    platform::Ref<MButton> _speedButton;            // shown once the run has started
+    platform::Ref<platform::ui::Text> _speedLabel;  // "1×", "2×" or "4×" on the toggle
+    platform::Ref<platform::ui::Text> _parText;     // "4 / par 3"
     // The two bands of the HUD; the board is framed between them.
     platform::Ref<platform::SceneObject> _topBand, _bottomBand;
 
@@ -55,6 +64,19 @@ public:
     void PressGoKey();
     void PressRestartKey();
     void PressPauseKey();
+    void PressUndoKey();
+    void PressSpeedKey();
+    void PressHintKey();
+    // Ctrl+C: the share code of the level in play goes to the clipboard, and the HUD says so.
+    void CopyLevelCode();
+
+    // Shows a hint's line under the top band (empty hides it); a board change or the run's start
+    // clears it.
+    void ShowHintText(const std::string& text);
+
+    // The pieces in use beside the level's par (its three-star threshold, the fewest pieces that win):
+    // "4 / par 3"; only the count when the thresholds give no par.
+    static std::string ParText(std::int32_t used, const std::vector<std::int32_t>& starRating);
 
 protected:
     void Awake() override;
@@ -67,6 +89,11 @@ private:
     void OnGoClick(MButton& button);
     void OnRestartClick(MButton& button);
     void OnPauseClick(MButton& button);
+    void OnUndoClick(MButton& button);
+    void OnSpeedClick(MButton& button);
+    void OnHintClick(MButton& button);
+    void UpdatePar();
+    void UpdateSpeedLabel();
     void UpdateLevelInfo();
     void UpdateEnergy();
     void CheckStarBox();

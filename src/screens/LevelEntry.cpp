@@ -60,7 +60,10 @@ void EnterLevel(GameScope& scope, LevelChoice choice, std::int32_t energyCost) {
     BlackCutDialog::EnterGame([s, choice, energyCost] {
         const std::int32_t taken = TakeEnergy(energyCost, EnergyMgr::kPlaceStartLevel);
         const std::optional<std::string> error = s->Game().InitGame(choice.level, choice.isFixed, false);
-        if (!error) return;
+        if (!error) {
+            CallHook(s->Services().logLevelStart, choice.isFixed, choice.level);
+            return;
+        }
         platform::Log::Error("the level does not open: " + *error);
         GiveEnergyBack(taken, EnergyMgr::kPlaceStartLevel);
         ReturnToMainAfterFailure();

@@ -178,6 +178,26 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
     SceneObject* star1 = star("_star1", -kBarLength * 0.5f);
     SceneObject* star2 = star("_star2", 0.0f);
     SceneObject* star3 = star("_satr3", kBarLength * 0.5f);
+
+    // Beside the star bar: undo until the run starts, then the run-speed toggle in its place.
+    MButton* undo = AddIconButton(scene, &self, "_undoButton", {0.0f, 1.0f}, {140.0f, 140.0f},
+                                  {90.0f, -250.0f}, palette::kPaper, palette::kFrame, hud::kUndo);
+    ButtonShape speedShape = AddButtonShape(scene, &self, "_speedButton", {140.0f, 140.0f}, {90.0f, -250.0f},
+                                            palette::kHeader, palette::kHeaderEdge, "1\xC3\x97");
+    if (auto* rect = speedShape.object->GetComponent<RectTransform>())
+        rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    speedShape.object->AddComponent<ButtonClickBlendableScale>();
+    MButton* speed = speedShape.object->AddComponent<MButton>();
+    MButton* hint = AddIconButton(scene, &self, "_hintButton", {1.0f, 1.0f}, {140.0f, 140.0f},
+                                  {-90.0f, -250.0f}, palette::kPaper, palette::kFrame, hud::kHint);
+    // A hint's line, just under the top band.
+    Text* hintText =
+        AddLabel(scene, &self, "_hintText", {1000.0f, 70.0f}, {0.0f, 0.0f}, "", font::kSmall, palette::kInk);
+    if (auto* r = hintText->sceneObject().GetComponent<RectTransform>()) {
+        r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        r->SetAnchoredPosition({0.0f, -kHudTopBand - 45.0f});
+    }
+    hintText->sceneObject().SetActive(false);
     MButton* starButton = bar.AddComponent<MButton>();
     auto* starView = bar.AddComponent<StarView>([&](StarView& v) {
         v._star1 = star1;
@@ -237,6 +257,13 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
               hud::PropIcon(static_cast<std::int32_t>(PropID::Energy)));
     Text* costLife = AddLabel(scene, &cost, "_costLife", {90.0f, 80.0f}, {34.0f, 0.0f}, "-1", font::kBody,
                               palette::kWhite);
+    // The pieces in use against the par, above the start button.
+    Text* par =
+        AddLabel(scene, &self, "_parText", {330.0f, 70.0f}, {0.0f, 0.0f}, "", font::kSmall, palette::kInk);
+    if (auto* r = par->sceneObject().GetComponent<RectTransform>()) {
+        r->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+        r->SetAnchoredPosition({-205.0f, 318.0f});
+    }
 
     self.AddComponent<GameGudiance>();
     self.AddComponent<GameView>([&](GameView& v) {
@@ -252,6 +279,12 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         v._energyObject = &energy;
         v._topBand = &top;
         v._bottomBand = &bottom;
+        v._undoButton = undo;
+        v._hintButton = hint;
+        v._hintText = hintText;
+        v._speedButton = speed;
+        v._speedLabel = speedShape.label;
+        v._parText = par;
     });
     screen.AddComponent<GameMgr>();
     return &screen;

@@ -134,8 +134,17 @@ bool ScriptPlayer::RunStep(const ScriptStep& step) {
             return Gesture(step.cells);
         case Kind::Key:
             return Key(step.word);
+        case Kind::Window:
+            if (step.word == "minimise")
+                _host.Minimize();
+            else
+                _host.Raise();
+            return Frames(1);
         case Kind::Solve:
             return Solve();
+        case Kind::Paste:
+            _host.SetClipboardText(step.text);
+            return Frames(1);
         case Kind::Expect:
             return Expect(step.word, step.visible);
         case Kind::ExpectText:
@@ -272,6 +281,12 @@ bool ScriptPlayer::SolveStep(const PlayerAction& action) {
             if (go && IsShown(*go)) return Click("_go");
             Note("solve: no _go on the screen; pressing Space to start");
             return Key("space");
+        }
+        case PlayerAction::Kind::Undo: {
+            const Object* undo = FindActiveObject(_runtime.scene(), "_undoButton");
+            if (undo && IsShown(*undo)) return Click("_undoButton");
+            Note("solve: no _undoButton on the screen; pressing Backspace to undo");
+            return Key("backspace");
         }
     }
     return true;

@@ -23,7 +23,9 @@ constexpr Keyword kKeywords[] = {
     {"drag-cells", Kind::DragCells},
     {"tap-cell", Kind::TapCell},
     {"key", Kind::Key},
+    {"window", Kind::Window},
     {"solve", Kind::Solve},
+    {"paste", Kind::Paste},
     {"expect", Kind::Expect},
     {"expect-text", Kind::ExpectText},
     {"expect-scene", Kind::ExpectScene},
@@ -123,8 +125,10 @@ std::optional<glm::ivec2> ParseCell(const std::string& text) {
 }
 
 bool IsKeyName(const std::string& name) {
-    if (name == "space" || name == "escape" || name == "f12") return true;
-    return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
+    if (name == "space" || name == "escape" || name == "f12" || name == "backspace") return true;
+    const bool ctrl = name.size() == 6 && name.compare(0, 5, "ctrl+") == 0;
+    const char letter = ctrl ? name[5] : (name.size() == 1 ? name[0] : '\0');
+    return letter >= 'a' && letter <= 'z';
 }
 
 std::string Lower(std::string text) {
@@ -232,7 +236,17 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             if (!arity(1, 1, "key NAME")) return std::nullopt;
             step.word = Lower(tokens[1].text);
             if (!IsKeyName(step.word)) {
-                error = "unknown key \"" + tokens[1].text + "\" (space, escape, f12 or a letter)";
+                error = "unknown key \"" + tokens[1].text +
+                        "\" (space, escape, f12, backspace, a letter or ctrl+letter)";
+                return std::nullopt;
+            }
+            break;
+        }
+        case Kind::Window: {
+            if (!arity(1, 1, "window minimise|restore")) return std::nullopt;
+            step.word = Lower(tokens[1].text);
+            if (step.word != "minimise" && step.word != "restore") {
+                error = "window takes minimise or restore, not \"" + tokens[1].text + "\"";
                 return std::nullopt;
             }
             break;
@@ -242,6 +256,10 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
             break;
         case Kind::FromLaunch:
             if (!arity(0, 0, "from-launch")) return std::nullopt;
+            break;
+        case Kind::Paste:
+            if (!arity(1, 1, "paste TEXT")) return std::nullopt;
+            step.text = tokens[1].text;
             break;
         case Kind::Expect: {
             if (!arity(2, 2, "expect PATH visible|hidden")) return std::nullopt;

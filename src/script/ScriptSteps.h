@@ -20,8 +20,10 @@ struct ScriptStep {
         ClickAt,      // click-at X Y: the same at a screen pixel
         DragCells,    // drag-cells X,Y X,Y ...: a drag across board cells
         TapCell,      // tap-cell X,Y
-        Key,          // key NAME: space, escape, f12 or a letter
+        Key,          // key NAME: space, escape, f12, backspace, a letter or ctrl+ and a letter
+        Window,       // window minimise|restore: the window goes to the background or comes back
         Solve,        // solve: the level's reference solution through the screen
+        Paste,        // paste TEXT: puts TEXT on the clipboard (as a player copying a code elsewhere)
         Expect,       // expect PATH visible|hidden
         ExpectText,   // expect-text PATH TEXT
         ExpectScene,  // expect-scene NAME

@@ -5,11 +5,17 @@
 // owner is gone by then is skipped.
 //
 // An interstitial place may show again only once its interval has passed since the end of its last
-// interstitial; the intervals count from Initialize, so none shows right after start-up.
+// interstitial; the intervals count from Initialize, so none shows right after start-up. Pacing runs on
+// the runtime's monotonic clock, so a change of the wall clock neither opens nor closes a gap.
+//
+// While an advert shows the music is paused. A provider that never answers would leave it paused and
+// the caller waiting: a watchdog answers "fail" once the advert's expected end is 10 s past, and an
+// answer that comes after that (or a second answer) is dropped.
 //
 // Reach it as AdManager::Instance() (one per game context).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -33,11 +39,15 @@ public:
     AdManager(AdManager&&) noexcept;
     AdManager& operator=(AdManager&&) noexcept;
 
-    // Replaces the provider (null: the desktop stand-in).
+    // How long after an advert's expected end the watchdog answers for it.
+    static constexpr double kWatchdogGraceSeconds = 10.0;
+
+    // Replaces the provider (null: the house adverts).
     void SetProvider(std::unique_ptr<IAdProvider> provider);
     IAdProvider& Provider() { return *_provider; }
 
-    // Every interstitial place counts its interval from now.
+    // Every interstitial place counts its interval from now; the provider's impressions go to the
+    // analytics.
     void Initialize();
 
     void ShowBanner();
@@ -58,9 +68,21 @@ public:
 
     void ShowRewardedVideo(Result callback, AdRewardPlace placement);
 
+    // An advert is on screen (its answer has not come yet).
+    bool IsShowing() const { return _showing != nullptr; }
+
 private:
+    struct Showing;
+    using Answer = std::function<void(std::string_view result)>;
+    // Shows through show, answering through answer exactly once: by the provider or by the watchdog.
+    void Run(AdKind kind, const std::function<void(IAdProvider::Done)>& show, Answer answer);
+    void ArmWatchdog(const std::shared_ptr<Showing>& showing, double seconds);
+    void OnImpression(AdKind kind, const AdImpressionData& data);
+    void RouteImpressions();
+
     std::unique_ptr<IAdProvider> _provider;
-    std::map<InterPlace, std::int64_t> _lastShowMillis;
+    std::map<InterPlace, std::int64_t> _lastShowMillis;  // monotonic
+    std::shared_ptr<Showing> _showing;
     bool _isFlagBannerShow = false;
 };
 

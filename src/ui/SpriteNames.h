@@ -42,13 +42,16 @@ inline constexpr std::string_view kRestart = "Sprite/UI/Icon/Restart";
 inline constexpr std::string_view kEraser = "Sprite/UI/Icon/Eraser";
 inline constexpr std::string_view kHome = "Sprite/UI/Icon/Home";
 inline constexpr std::string_view kGear = "Sprite/UI/Icon/Gear";
+inline constexpr std::string_view kUndo = "Sprite/UI/Icon/Undo";
+inline constexpr std::string_view kHint = "Sprite/UI/Icon/Hint";
 inline constexpr std::string_view kHand = "Sprite/UI/Guide/Hand";
 inline constexpr std::string_view kGlow = "Sprite/UI/Guide/Glow";
 
 // Every named sprite above but the prop icons.
-inline constexpr std::array<std::string_view, 14> kUISprites{
-    kStarEmpty, kStarEarned, kButtonPrimary, kButtonSecondary, kButtonDisabled, kLock,
-    kPause,     kPlay,       kRestart,       kEraser,          kHome,           kGear,
-    kHand,      kGlow};
+inline constexpr std::array<std::string_view, 16> kUISprites{
+    kStarEmpty,      kStarEarned, kButtonPrimary, kButtonSecondary,
+    kButtonDisabled, kLock,       kPause,         kPlay,
+    kRestart,        kEraser,     kHome,          kGear,
+    kHand,           kGlow,       kUndo,          kHint};
 
 }  // namespace quillo::sprites

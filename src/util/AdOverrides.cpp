@@ -8,6 +8,10 @@ std::optional<AdOverrides> ParseAdOverrides(std::string_view text, std::string* 
         return std::nullopt;
     };
     AdOverrides result;
+    if (text == "none") {
+        result.off = true;
+        return result;
+    }
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);

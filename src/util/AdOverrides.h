@@ -14,12 +14,13 @@ struct AdOverrides {
 
     std::optional<Rewarded> rewarded;
     std::optional<Interstitial> interstitial;
+    bool off = false;  // "none": no placement has an advert ready
 
     bool operator==(const AdOverrides&) const = default;
 };
 
-// "rewarded=succ|fail|none,interstitial=show|none", either part alone or both in any order. None, with
-// the reason in *error, for anything else.
+// "none", or "rewarded=succ|fail|none,interstitial=show|none", either part alone or both in any order. None,
+// with the reason in *error, for anything else.
 std::optional<AdOverrides> ParseAdOverrides(std::string_view text, std::string* error = nullptr);
 
 }  // namespace quillo

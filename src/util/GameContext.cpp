@@ -6,13 +6,10 @@
 #include "platform/Runtime.h"
 
 namespace quillo {
-namespace {
-GameContext* g_current = nullptr;
-}
 
 GameContext::GameContext(std::unique_ptr<platform::Runtime> runtime) : _runtime(std::move(runtime)) {
-    _previous = g_current;
-    g_current = this;
+    _previous = s_current;
+    s_current = this;
     _previousLog = platform::Log::Bind(&_runtime->log());
 }
 
@@ -29,16 +26,21 @@ GameContext::~GameContext() {
     }
     _runtime.reset();
     platform::Log::Bind(_previousLog);
-    g_current = _previous;
+    s_current = _previous;
 }
 
-GameContext& GameContext::Current() {
-    if (!g_current) throw std::logic_error("no GameContext is installed");
-    return *g_current;
+void GameContext::ThrowNoContext() {
+    throw std::logic_error("no GameContext is installed");
 }
 
-bool GameContext::HasCurrent() {
-    return g_current != nullptr;
+GameContext::Switch::Switch(GameContext& context)
+    : _previous(s_current), _previousLog(platform::Log::Bind(&context.Runtime().log())) {
+    s_current = &context;
+}
+
+GameContext::Switch::~Switch() {
+    platform::Log::Bind(_previousLog);
+    s_current = _previous;
 }
 
 size_t GameContext::NextSlot() {

@@ -22,9 +22,29 @@ public:
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
 
-    // The installed context. Installing happens in the constructor; the destructor uninstalls.
-    static GameContext& Current();
-    static bool HasCurrent();
+    // The installed context. Installing happens in the constructor; the destructor uninstalls. Inline:
+    // every typed event and most managers look it up.
+    static GameContext& Current() {
+        if (!s_current) [[unlikely]]
+            ThrowNoContext();
+        return *s_current;
+    }
+    static bool HasCurrent() { return s_current != nullptr; }
+    static GameContext* CurrentOrNull() { return s_current; }
+
+    // Installs context (its log bound too) for a while, then the one before it again: a long job with a
+    // context of its own (the hints' solve) works in it a slice at a time between the game's frames.
+    class Switch {
+    public:
+        explicit Switch(GameContext& context);
+        ~Switch();
+        Switch(const Switch&) = delete;
+        Switch& operator=(const Switch&) = delete;
+
+    private:
+        GameContext* _previous;
+        platform::Logger* _previousLog;
+    };
 
     platform::Runtime& Runtime() { return *_runtime; }
 
@@ -93,6 +113,9 @@ private:
         size_t slot;
         std::unique_ptr<HolderBase> holder;
     };
+
+    [[noreturn]] static void ThrowNoContext();
+    static inline GameContext* s_current = nullptr;
 
     std::unique_ptr<platform::Runtime> _runtime;
     std::vector<void*> _slots;  // by type slot; null when there is no instance

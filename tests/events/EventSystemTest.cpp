@@ -216,6 +216,25 @@ TEST_F(EventSystemTest, NestedEventsOfOneTypeTakeSeparateObjects) {
     EXPECT_EQ(CountedEvent::constructed, 3);  // all three came from the pool the second time
 }
 
+// The idle object a raise reuses in place may be taken out of the pool meanwhile; the next raise must
+// then not touch it.
+TEST_F(EventSystemTest, AnIdleObjectTakenFromThePoolIsNotReusedInPlace) {
+    EventSubscriber subscriber;
+    std::vector<const CountedEvent*> seen;
+    subscriber.Subscribe<CountedEvent>([&](CountedEvent& e) { seen.push_back(&e); });
+    sender.DispatchEvent<CountedEvent>(1);
+    sender.DispatchEvent<CountedEvent>(2);
+    ASSERT_EQ(seen[0], seen[1]);  // reused
+
+    std::unique_ptr<CountedEvent> taken = pool().Get<CountedEvent>(7);
+    EXPECT_EQ(taken.get(), seen[0]);
+    sender.DispatchEvent<CountedEvent>(3);
+    EXPECT_NE(seen[2], taken.get());
+    EXPECT_EQ(taken->Value(), 7);  // the raise left the taken object alone
+    EXPECT_EQ(CountedEvent::constructed, 2);
+    EXPECT_EQ(pool().IdleCount<CountedEvent>(), 1u);
+}
+
 TEST_F(EventSystemTest, AThrowingHandlerEndsTheDispatchAndTheEventIsNotRecycled) {
     EventSubscriber subscriber;
     subscriber.Subscribe<CountedEvent>([&](CountedEvent&) { log.push_back("before"); });

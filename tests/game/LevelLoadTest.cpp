@@ -196,6 +196,17 @@ TEST_F(LevelLoadTest, QuittingEndsTheBookkeepingButKeepsTheBoard) {
     EXPECT_NE(game->Level(), nullptr);
 }
 
+TEST_F(LevelLoadTest, TheVictoryIsReportedWithTheRestartsItTook) {
+    ASSERT_FALSE(Load(1));
+    ASSERT_FALSE(game->ResetGame(false));
+    ASSERT_FALSE(game->ResetGame(false));
+    std::int32_t reported = -1;
+    GameScope::Of(context).Services().logLevelVictory = [&] { reported = game->ResetTime(); };
+    game->Win();
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(game->ResetTime(), 0);  // counted afresh for the next level
+}
+
 TEST_F(LevelLoadTest, ClearUnloadsViewAndBoard) {
     ASSERT_FALSE(Load(1));
     game->ChangeOperatingMode(OperatingStatus::Delete);

@@ -311,6 +311,54 @@ TEST_F(UpdateVersionTest, ASecondUpdateOnTheSameDataFolderIsSkipped) {
     EXPECT_EQ(fs::ReadText(versionDir() + "/" + kTable), "new");
 }
 
+// A link planted in the data folder (by another program, or a player's mistake) never carries a
+// download, a moved file or the manifest outside it.
+TEST(UpdateVersionLinks, APlantedLinkIsRefusedAndNothingOutsideIsWritten) {
+    struct Row {
+        std::string name;
+        std::string link;  // below the data folder; it points at the folder outside, or into it
+        std::string into;  // below the outside folder; empty for the folder itself
+        int failed = 0;
+        int moved = 0;
+        bool endsWithError = false;
+    };
+    const std::vector<Row> rows = {
+        {"the download folder", "Temp/1.0.0", "", 1, 0, false},
+        {"a folder of the download", "Temp/1.0.0/Json/Other", "", 1, 0, false},
+        {"a folder of the installed files", "1.0.0/Json/Other", "", 0, 0, true},
+        {"an installed file", "1.0.0/" + kTable, "victim.txt", 0, 0, true},
+        // The table itself is installed; only the record of it is refused.
+        {"the local manifest", "1.0.0/version_manifest.json", "victim.txt", 0, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::UpdateWorld world;
+        test::TempDir outside;
+        fs::WriteText(outside / "victim.txt", "keep me");
+        fs::WriteText(outside / "left.tmp", "keep me too");
+        const std::string link = world.dataDir() + "/" + row.link;
+        fs::CreateDirectories(fs::Parent(link));
+        const std::string target = row.into.empty() ? outside.path() : outside / row.into;
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        world.web.Set("version_manifest.json", Manifest({{kTable, "2"}}));
+        world.web.Set(kTable, "new");
+
+        test::LogCapture log;
+        const UpdateReport report = world.RunUpdate();
+        EXPECT_EQ(report.failed, row.failed);
+        EXPECT_EQ(report.moved, row.moved);
+        EXPECT_EQ(!report.error.empty(), row.endsWithError) << report.error;
+        EXPECT_FALSE(report.AllCurrent());
+        EXPECT_EQ(fs::ListDirectory(outside.path()), (std::vector<std::string>{"left.tmp", "victim.txt"}));
+        EXPECT_EQ(fs::ReadText(outside / "victim.txt"), "keep me");
+        EXPECT_EQ(fs::ReadText(outside / "left.tmp"), "keep me too");
+        bool refused = false;
+        for (const auto& e : log.entries)
+            refused = refused || e.text.find("is a link") != std::string::npos;
+        EXPECT_TRUE(refused);
+    }
+}
+
 // A full disk: the update runs in a child whose file size limit is below the file's size.
 TEST_F(UpdateVersionTest, AFullDiskIsAFailedDownload) {
     web.Set("version_manifest.json", Manifest({{kTable, "2"}}));

@@ -108,5 +108,16 @@ TEST(FileWriter, TheTrustedFolderMayBeALink) {
     EXPECT_EQ(Read(real / "b.png"), "more");
 }
 
+// Screenshots taken within one second share a time stamp; each still gets a file of its own.
+TEST(FileNames, AFreeNameNeverReplacesAFileOrALink) {
+    test::TempDir root;
+    EXPECT_EQ(fs::FreeName(root.path(), "shots/a", ".png"), "shots/a.png");
+    ASSERT_TRUE(WriteFileUnder(root.path(), "shots/a.png", "1").ok);
+    EXPECT_EQ(fs::FreeName(root.path(), "shots/a", ".png"), "shots/a-2.png");
+    ASSERT_TRUE(WriteFileUnder(root.path(), "shots/a-2.png", "2").ok);
+    ASSERT_EQ(::symlink("/nowhere", (root / "shots/a-3.png").c_str()), 0);
+    EXPECT_EQ(fs::FreeName(root.path(), "shots/a", ".png"), "shots/a-4.png");
+}
+
 }  // namespace
 }  // namespace quillo::platform

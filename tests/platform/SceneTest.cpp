@@ -217,6 +217,64 @@ TEST_F(SceneTest, ComponentsAddedDuringAFrameStartOnTheNext) {
     EXPECT_EQ(log, (Log{"late.Start", "late.Update"}));
 }
 
+// Starts like a Recorder but leaves Update alone, so it leaves the update pass after its first one.
+class StartOnly : public Component {
+public:
+    explicit StartOnly(Log* log) : _log(log) {}
+
+protected:
+    void Start() override { _log->push_back("s.Start"); }
+
+private:
+    Log* _log;
+};
+
+// Leaves the pass until it is told to work, and again once it has worked twice.
+class Intermittent : public Component {
+public:
+    Intermittent(Log* log, std::string name) : _log(log), _name(std::move(name)) { SkipFrameUpdates(); }
+    void Wake() { ResumeFrameUpdates(); }
+
+protected:
+    void Update(float) override {
+        _log->push_back(_name + ".Update");
+        if (++_runs % 2 == 0) SkipFrameUpdates();
+    }
+
+private:
+    Log* _log;
+    std::string _name;
+    int _runs = 0;
+};
+
+TEST_F(SceneTest, OnlyComponentsThatUpdateStayInTheUpdatePass) {
+    SceneObject* o = scene.CreateObject("o");
+    auto* sleeper = o->AddComponent<Intermittent>(&log, "i");
+    o->AddComponent<StartOnly>(&log);
+    o->AddComponent<Recorder>(&log, "r");
+    log.clear();
+    runtime->RunFrames(2);
+    EXPECT_EQ(log, (Log{"s.Start", "r.Start", "r.Update", "r.Update"}));
+
+    // Woken, it runs after the components already in the pass, until it leaves again.
+    log.clear();
+    sleeper->Wake();
+    sleeper->Wake();  // twice is once
+    runtime->RunFrames(3);
+    EXPECT_EQ(log, (Log{"r.Update", "i.Update", "r.Update", "i.Update", "r.Update"}));
+
+    // A woken component that is disabled waits, and is destroyed cleanly from the pass.
+    log.clear();
+    sleeper->Wake();
+    sleeper->SetEnabled(false);
+    runtime->Step();
+    EXPECT_EQ(log, (Log{"r.Update"}));
+    sleeper->SetEnabled(true);
+    scene.DestroyImmediate(sleeper);
+    runtime->Step();
+    EXPECT_EQ(log, (Log{"r.Update", "r.Update"}));
+}
+
 TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
     FrameLoop loop;
     std::vector<std::string> order;

@@ -60,6 +60,8 @@ TEST(ScriptStepsTest, EveryStepReadsIntoItsRecord) {
         {"key R", With(Step(Kind::Key), [](auto& s) { s.word = "r"; })},
         {"key F12", With(Step(Kind::Key), [](auto& s) { s.word = "f12"; })},
         {"key escape", With(Step(Kind::Key), [](auto& s) { s.word = "escape"; })},
+        {"window minimise", With(Step(Kind::Window), [](auto& s) { s.word = "minimise"; })},
+        {"window Restore", With(Step(Kind::Window), [](auto& s) { s.word = "restore"; })},
         {"solve", Step(Kind::Solve)},
         {"expect PauseDialog visible", With(Step(Kind::Expect), [](auto& s) { s.word = "PauseDialog"; })},
         {"expect _restart hidden", With(Step(Kind::Expect),
@@ -124,6 +126,8 @@ TEST(ScriptStepsTest, ABadLineIsNamedAndNoStepIsKept) {
     };
     const std::vector<BadLine> cases = {
         {"jump 3", "unknown step \"jump\""},
+        {"window close", "window takes minimise or restore"},
+        {"window", "expected: window minimise|restore"},
         {"\"wait\" 1", "unknown step"},
         {"wait", "expected: wait SECONDS"},
         {"wait 1 2", "expected: wait SECONDS"},

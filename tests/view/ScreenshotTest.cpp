@@ -206,6 +206,31 @@ TEST_F(ScreenshotTest, ShippedLevelsDrawTheirBoard) {
     }
 }
 
+// Whatever the window's shape, the ground reaches every edge of the picture: no corner shows the
+// background.
+TEST_F(ScreenshotTest, TheGroundFillsWindowsOfAnyShape) {
+    ASSERT_TRUE(LoadFixedLevel(1));
+    const glm::vec4 clear = runtime().renderSettings().backgroundColor;
+    const SDL_Color background{static_cast<uint8_t>(clear.r * 255.0f + 0.5f),
+                               static_cast<uint8_t>(clear.g * 255.0f + 0.5f),
+                               static_cast<uint8_t>(clear.b * 255.0f + 0.5f), 255};
+    for (const glm::ivec2 size : {glm::ivec2(720, 1280), glm::ivec2(1600, 600), glm::ivec2(540, 1400)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        auto target = platform::RenderTarget::CreateSurface(size.x, size.y);
+        ASSERT_NE(target, nullptr);
+        platform::Camera* camera = FrameBoard(target->size());
+        Render(camera, *target,
+               std::string(QUILLO_VIEW_SHOT_DIR) + "/ground_" + std::to_string(size.x) + "x" +
+                   std::to_string(size.y) + ".png");
+        for (const glm::ivec2 corner : {glm::ivec2(2, 2), glm::ivec2(size.x - 3, 2),
+                                        glm::ivec2(2, size.y - 3), glm::ivec2(size.x - 3, size.y - 3)}) {
+            const SDL_Color seen = Pixel(*target, corner);
+            EXPECT_FALSE(Same(seen, background)) << "background at " << corner.x << "," << corner.y;
+        }
+        scene().DestroyImmediate(&camera->sceneObject());
+    }
+}
+
 // Every look side by side, close up: laid, fixed and prop pieces, buttons, tunnels and railings of
 // each colour group, switching junctions, cars and the engine.
 TEST_F(ScreenshotTest, EveryLookCloseUp) {

@@ -1,5 +1,7 @@
 #include "gameplay/core/BoardCommands.h"
 
+#include <memory>
+
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeBase.h"
 #include "gameplay/core/NodeTrack.h"
@@ -36,6 +38,8 @@ const char* RefusalText(CommandRefusal refusal) {
             return "no extra-track props left";
         case CommandRefusal::NotATool:
             return "Win is not a tool";
+        case CommandRefusal::NothingToUndo:
+            return "there is nothing to undo";
     }
     return "refused";
 }
@@ -75,6 +79,8 @@ CommandResult BoardCommands::Run(const BoardCommand& command, bool execute) {
             return RunRemove(*level, command, execute);
         case BoardCommand::Kind::Switch:
             return RunSwitch(*level, command, execute);
+        case BoardCommand::Kind::Undo:
+            return RunUndo(*level, execute);
         default:
             break;
     }
@@ -92,7 +98,10 @@ CommandResult BoardCommands::RunLay(Level& level, const BoardCommand& command, b
         return CommandResult::Refuse(why);
 
     const bool prop = mode == OperatingStatus::UsingProp;
-    if (execute) level.AddTrack(command.cell, command.type, false, prop);
+    if (execute) {
+        if (const NodeTrack* laid = level.AddTrack(command.cell, command.type, false, prop))
+            _history.Record({UndoRecord::Kind::Unlay, PieceState::Of(*laid), false, 0});
+    }
     return CommandResult::Changed(prop ? CommandCost{0, 1} : CommandCost{1, 0});
 }
 
@@ -117,7 +126,10 @@ CommandResult BoardCommands::RunLink(Level& level, const BoardCommand& command, 
     if (const CommandRefusal why = FindLoosePiece(level, command.cell, piece); why != CommandRefusal::None)
         return CommandResult::Refuse(why);
     if (!piece->CanAddExit(command.side)) return CommandResult::Refuse(CommandRefusal::AlreadyLinked);
-    if (execute) piece->AddExit(command.side);
+    if (execute) {
+        _history.Record({UndoRecord::Kind::Reshape, PieceState::Of(*piece), false, 0});
+        piece->AddExit(command.side);
+    }
     return CommandResult::Changed();
 }
 
@@ -128,7 +140,11 @@ CommandResult BoardCommands::RunRemove(Level& level, const BoardCommand& command
         return CommandResult::Refuse(why);
     // The refund goes to the counter that laying the piece charged.
     const CommandCost cost = piece->IsPropTrack ? CommandCost{0, -1} : CommandCost{-1, 0};
-    if (execute) level.RemoveTrack(piece);
+    if (execute) {
+        _history.Record(
+            {UndoRecord::Kind::Restore, PieceState::Of(*piece), false, level.NodePosition(piece)});
+        level.RemoveTrack(piece);
+    }
     return CommandResult::Changed(cost);
 }
 
@@ -138,7 +154,10 @@ CommandResult BoardCommands::RunSwitch(Level& level, const BoardCommand& command
     if (const CommandRefusal why = FindLoosePiece(level, command.cell, piece); why != CommandRefusal::None)
         return CommandResult::Refuse(why);
     if (!piece->CanSwitchByTap()) return CommandResult::Refuse(CommandRefusal::NotJunction);
-    if (execute) piece->OnNodeClick(false);
+    if (execute) {
+        _history.Record({UndoRecord::Kind::Reshape, PieceState::Of(*piece), true, 0});
+        piece->OnNodeClick(false);
+    }
     return CommandResult::Changed();
 }
 
@@ -158,6 +177,47 @@ CommandResult BoardCommands::RunStart(bool execute) {
     if (_host->RunStarted()) return CommandResult::Refuse(CommandRefusal::RunStarted);
     if (execute) _host->StartRun();
     return CommandResult::Changed();
+}
+
+CommandResult BoardCommands::RunUndo(Level& level, bool execute) {
+    if (_history.Empty()) return CommandResult::Refuse(CommandRefusal::NothingToUndo);
+    // The step's refunds and charges: what its lays charged comes back, what it removed is charged again.
+    CommandCost cost;
+    for (const UndoRecord& record : _history.Last()) {
+        const int sign = record.kind == UndoRecord::Kind::Unlay ? -1 : 1;
+        if (record.kind == UndoRecord::Kind::Reshape) continue;
+        (record.piece.prop ? cost.props : cost.budget) += sign;
+    }
+    if (execute) {
+        // A gesture still in progress ends here: its later changes must not join a step already undone.
+        _history.EndGroup();
+        const std::vector<UndoRecord> step = _history.Last();
+        _history.DropLast();
+        for (auto it = step.rbegin(); it != step.rend(); ++it)
+            Undo(level, *it);
+    }
+    return CommandResult::Changed(cost);
+}
+
+void BoardCommands::Undo(Level& level, const UndoRecord& record) {
+    const PieceState& state = record.piece;
+    switch (record.kind) {
+        case UndoRecord::Kind::Unlay:
+            level.RemoveTrack(level.GetTrackNodeByIndex(state.cell));
+            break;
+        case UndoRecord::Kind::Reshape:
+            if (NodeTrack* piece = level.GetTrackNodeByIndex(state.cell))
+                piece->RestoreShape(state.type, state.exits, record.switched);
+            break;
+        case UndoRecord::Kind::Restore: {
+            auto piece = std::make_unique<NodeTrack>(state.cell, state.type, state.function, state.tunnel,
+                                                     state.color, state.railingOpen, state.fixed);
+            piece->Exits = state.exits;
+            piece->IsPropTrack = state.prop;
+            level.RestoreTrack(std::move(piece), record.position);
+            break;
+        }
+    }
 }
 
 }  // namespace quillo

@@ -1,8 +1,8 @@
 #pragma once
 // The board's changes as commands: lay a piece, link a piece towards a side (the reshape a drag makes),
-// remove a piece, switch a junction, press a tool mode, start the run. Every command is first weighed
-// against the board's rules and then carried out by the same code, run once without and once with
-// effect, so what Check promises is exactly what Execute does:
+// remove a piece, switch a junction, press a tool mode, start the run, take the last step back. Every command
+// is first weighed against the board's rules and then carried out by the same code, run once without and once
+// with effect, so what Check promises is exactly what Execute does:
 //
 //     const CommandResult plan = commands.Check(BoardCommand::Lay(cell, TrackType::VerticalTrack));
 //     if (plan.Changes()) commands.Execute(BoardCommand::Lay(cell, TrackType::VerticalTrack));
@@ -17,6 +17,7 @@
 #include "gameplay/core/Direction.h"
 #include "gameplay/core/OperatingStatus.h"
 #include "gameplay/core/TrackType.h"
+#include "gameplay/core/UndoHistory.h"
 #include "gameplay/core/Vectors.h"
 
 namespace quillo {
@@ -31,6 +32,7 @@ struct BoardCommand {
         Switch,  // the junction in cell takes its other setting
         Mode,    // a tool button
         Start,   // the start button
+        Undo,    // takes back the last step (a gesture, or a command given outside one) before the run
     };
 
     Kind kind = Kind::Start;
@@ -45,6 +47,7 @@ struct BoardCommand {
     static BoardCommand Switch(Vec2i cell) { return {Kind::Switch, cell, {}, {}, {}}; }
     static BoardCommand Mode(OperatingStatus mode) { return {Kind::Mode, {}, {}, {}, mode}; }
     static BoardCommand Start() { return {Kind::Start, {}, {}, {}, {}}; }
+    static BoardCommand Undo() { return {Kind::Undo, {}, {}, {}, {}}; }
 
     bool operator==(const BoardCommand&) const = default;
 };
@@ -65,6 +68,7 @@ enum class CommandRefusal {
     BudgetEmpty,      // lay in Laying: the level's budget is used up
     PropSupplyEmpty,  // lay in UsingProp, or the prop tool: the extra-track props are used up
     NotATool,         // mode: Win is no tool button
+    NothingToUndo,    // undo: no step of this board is left to take back
 };
 
 // One line for people, as the tools print it.
@@ -129,6 +133,13 @@ public:
     // Whether the tool mode may lay one more piece: Laying with budget left, UsingProp with props left.
     CommandRefusal LayAllowance() const;
 
+    // The player's steps: every change made between BeginGesture and EndGesture is one step of the
+    // undo history; a change outside a gesture is a step of its own. ForgetHistory starts a new board.
+    void BeginGesture() { _history.BeginGroup(); }
+    void EndGesture() { _history.EndGroup(); }
+    void ForgetHistory() { _history.Clear(); }
+    const UndoHistory& History() const { return _history; }
+
 private:
     CommandResult Run(const BoardCommand& command, bool execute);
     CommandResult RunLay(Level& level, const BoardCommand& command, bool execute);
@@ -137,8 +148,11 @@ private:
     CommandResult RunSwitch(Level& level, const BoardCommand& command, bool execute);
     CommandResult RunMode(const BoardCommand& command, bool execute);
     CommandResult RunStart(bool execute);
+    CommandResult RunUndo(Level& level, bool execute);
+    void Undo(Level& level, const UndoRecord& record);
 
     IBoardCommandHost* _host;
+    UndoHistory _history;
 };
 
 }  // namespace quillo

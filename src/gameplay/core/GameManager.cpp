@@ -156,6 +156,7 @@ std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, boo
     level->TrainBoxs() = std::move(prepared.trains);
     level->Setup(std::move(prepared.nodes));
     _level = std::move(level);
+    _commands.ForgetHistory();
     _scope->Tracks().BindLevel(_level.get());
 
     if (services.viewBuilder != nullptr) {
@@ -211,6 +212,7 @@ void GameManager::Clear() {
     }
     _levelView.reset();
     _level.reset();
+    _commands.ForgetHistory();
     _isMoveing = false;
     if (IGameGuidance* guidance = Guidance()) guidance->ClearInfo();
 }
@@ -249,6 +251,7 @@ void GameManager::OnNodeClick(Vec2i cell) {
 
 void GameManager::OnNodeDrag(const std::vector<Vec2i>& path) {
     if (!_level || path.empty()) return;
+    if (path.size() == 1) _commands.BeginGesture();
     IGameGuidance* guidance = Guidance();
     if (guidance != nullptr && guidance->IsInPropGuidance()) return;
     const Vec2i last = path.back();
@@ -307,8 +310,9 @@ void GameManager::Win() {
     } else {
         _level->SetStarNumber(_level->CalculateStarNumber());
     }
-    _resetTime = 0;
+    // The victory reports the restarts it took; the count starts again for the next level.
     CallHook(services.logLevelVictory);
+    _resetTime = 0;
     CallHook(services.hideBanner);
     DispatchEvent<GameWinEvent>();
 }

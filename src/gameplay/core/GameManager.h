@@ -86,6 +86,8 @@ public:
     // the step towards each other (or, in Delete mode, removes).
     void OnNodeClick(Vec2i cell) override;
     void OnNodeDrag(const std::vector<Vec2i>& path) override;
+    // Everything one gesture changed is one step that an undo takes back.
+    void OnGestureEnd() override { _commands.EndGesture(); }
 
     // Settles the victory: stars, maximum level with star-locked levels skipped, the prop charge,
     // then GameWinEvent. Called once when the last car reaches the engine; later calls are ignored.

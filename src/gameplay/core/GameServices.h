@@ -19,6 +19,7 @@
 
 #include "economy/cfgLevelData.h"
 #include "gameplay/core/OperatingStatus.h"
+#include "gameplay/core/TrackType.h"
 #include "gameplay/core/Vectors.h"
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
@@ -48,6 +49,12 @@ public:
     virtual void LoadView(const GameRoots& roots) = 0;
     // Takes every node view and tile down.
     virtual void UnloadView() = 0;
+    // A hint's ghost: the piece a cell should hold, drawn over the board until the board changes.
+    virtual void ShowHintGhost(Vec2i cell, TrackType type) {
+        (void)cell;
+        (void)type;
+    }
+    virtual void ClearHintGhost() {}
 };
 
 // Creates the view of a level; the board view module registers one.
@@ -148,9 +155,11 @@ struct GameServices {
     ILevelSelection* levels = nullptr;
 
     // --- screens ---
-    std::function<void()> createVictoryDialog;  // VictoryDialog::Create
-    std::function<void()> hideBlackCut;         // BlackCutDialog::Hide
-    std::function<void()> openStarDescription;  // the star explanation box "UI/Star/StarBox", on top
+    std::function<void()> createVictoryDialog;         // VictoryDialog::Create
+    std::function<void()> hideBlackCut;                // BlackCutDialog::Hide
+    std::function<void()> openStarDescription;         // the star explanation box "UI/Star/StarBox", on top
+    std::function<void()> requestHint;                 // the hint button: work out and show a hint
+    std::function<void(const std::string&)> copyText;  // puts text on the system clipboard
 
     // --- offers (the offers module fills these) ---
     // EnergyNotEnoughDialog::Create: the energy offer; onClosed(true) when the player came away with
@@ -183,6 +192,10 @@ struct GameServices {
     // --- audio ---
     std::function<void(std::string_view clip)> playMusic;  // AudioMgr.PlayMusic
     std::function<void(std::string_view clip)> playSound;  // AudioMgr one-shot sound
+    // While an advert shows the music pauses (and a rewarded video stops the sounds).
+    std::function<void()> pauseMusic;     // AudioMgr.PauseMusic
+    std::function<void()> resumeMusic;    // AudioMgr.ResumeMusic
+    std::function<void()> stopAllSounds;  // AudioMgr.StopAllSound
 };
 
 // Calls a hook when it is set.

@@ -15,6 +15,8 @@ public:
     virtual void OnNodeDrag(const std::vector<Vec2i>& path) = 0;
     // A tap on a cell.
     virtual void OnNodeClick(Vec2i cell) = 0;
+    // The last finger came up: the gesture, with its tap if it was one, is over.
+    virtual void OnGestureEnd() {}
 };
 
 }  // namespace quillo

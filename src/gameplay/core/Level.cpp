@@ -155,6 +155,33 @@ bool Level::RemoveTrack(NodeTrack* piece) {
     return true;
 }
 
+NodeTrack* Level::RestoreTrack(std::unique_ptr<NodeTrack> piece, std::size_t position) {
+    if (!piece || !CheckIndexValid(piece->Index) || Cell(piece->Index) != nullptr) return nullptr;
+    piece->_level = this;
+    NodeTrack* laid = piece.get();
+    _nodes.insert(_nodes.begin() + static_cast<std::ptrdiff_t>(std::min(position, _nodes.size())),
+                  std::move(piece));
+    Cell(laid->Index) = laid;
+
+    PlaySound("RailPaved");
+    if (laid->IsPropTrack) {
+        ++_propTrackUsing;
+    } else {
+        --_trackNumber;
+    }
+    ++_useSteps;
+    ++_addTrackTimes;
+    DispatchEvent<TrackNumberChangeEvent>();
+    DispatchEvent<TrackLaidEvent>(laid);
+    return laid;
+}
+
+std::size_t Level::NodePosition(const NodeBase* node) const {
+    auto it =
+        std::find_if(_nodes.begin(), _nodes.end(), [node](const auto& own) { return own.get() == node; });
+    return static_cast<std::size_t>(it - _nodes.begin());
+}
+
 bool Level::ReachTargetPoint(NodeTrain* car) {
     const auto carCount = static_cast<std::int32_t>(_trainBoxs.size());
     const bool isOurs = std::any_of(_trainBoxs.begin(), _trainBoxs.end(),

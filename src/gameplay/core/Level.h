@@ -72,6 +72,14 @@ public:
     // BoardCommands.
     bool RemoveTrack(NodeTrack* piece);
 
+    // Puts a piece that was removed back on the board at its cell and at `position` among Nodes (the
+    // end, when beyond it), as an undo does: charged again to the counter it was refunded to, counted
+    // as a piece laid, then TrackNumberChangeEvent and TrackLaidEvent. Returns nullptr, changing
+    // nothing, for a cell off the board or one that holds something.
+    NodeTrack* RestoreTrack(std::unique_ptr<NodeTrack> piece, std::size_t position);
+    // Where a node stands among Nodes (Nodes().size() when it is not there).
+    std::size_t NodePosition(const NodeBase* node) const;
+
     // Counts a car into the engine and dispatches PutTrainBoxInRailwayEngineEvent; true when every car
     // is in. A car that is not one of this level's, or that was already counted, changes nothing.
     bool ReachTargetPoint(NodeTrain* car);

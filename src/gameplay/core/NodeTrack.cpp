@@ -44,6 +44,16 @@ void NodeTrack::AddExit(quillo::Direction d) {
     DispatchEvent<TrackReshapedEvent>(this);
 }
 
+void NodeTrack::RestoreShape(quillo::TrackType type, std::vector<quillo::Direction> exits, bool switched) {
+    TrackType = type;
+    Exits = std::move(exits);
+    if (switched) {
+        DispatchEvent<TrackSwitchedEvent>(this, false);
+    } else {
+        DispatchEvent<TrackReshapedEvent>(this);
+    }
+}
+
 bool NodeTrack::HasExitDirection(quillo::Direction d) const {
     return std::find(Exits.begin(), Exits.end(), d) != Exits.end();
 }

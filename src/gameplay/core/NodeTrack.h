@@ -53,6 +53,10 @@ public:
     // A colour signal: switching junctions and railings of that colour react.
     void OnTrackNodeClick(TrackNodeClickEvent& evt);
 
+    // Gives the piece back a shape and exit order it had (an undo of a reshape or a switch) and raises
+    // TrackSwitchedEvent for a switch, otherwise TrackReshapedEvent.
+    void RestoreShape(quillo::TrackType type, std::vector<quillo::Direction> exits, bool switched);
+
     // Whether a tap switches the piece: a junction that is not fixed.
     bool CanSwitchByTap() const;
 

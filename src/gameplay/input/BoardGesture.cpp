@@ -27,6 +27,7 @@ void BoardGesture::Up(int pointerId, Vec2i cell) {
     if (!_touches.empty()) return;
     if (!_moved && _target != nullptr) _target->OnNodeClick(cell);
     _moveIndex.clear();
+    if (_target != nullptr) _target->OnGestureEnd();
 }
 
 }  // namespace quillo

@@ -48,6 +48,14 @@ ActionResult PressStartButton(GameManager& game) {
     return ActionResult::Applied();
 }
 
+ActionResult PressUndoButton(GameManager& game) {
+    if (const IGameGuidance* guidance = game.Services().guidance; guidance && guidance->HasGuidance())
+        return ActionResult::Refused("a tutorial is running");
+    const CommandResult result = game.Execute(BoardCommand::Undo());
+    if (result.Refused()) return ActionResult::Refused(RefusalText(result.refusal));
+    return ActionResult::Applied();
+}
+
 ActionResult ApplyPlayerAction(const PlayerAction& action, BoardGesture& gesture, GameManager& game,
                                int pointerId) {
     switch (action.kind) {
@@ -60,6 +68,8 @@ ActionResult ApplyPlayerAction(const PlayerAction& action, BoardGesture& gesture
             return ApplyGesture(action.cells, true, gesture, pointerId);
         case PlayerAction::Kind::Start:
             return PressStartButton(game);
+        case PlayerAction::Kind::Undo:
+            return PressUndoButton(game);
     }
     return ActionResult::Refused("unknown action");
 }

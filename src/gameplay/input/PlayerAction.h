@@ -1,7 +1,7 @@
 #pragma once
-// Player actions as data: a tool button press, a drag path, a tap, the start button. Applying one goes
-// through the same code as the hand on the screen: tool presses through the tool buttons' rules, drags
-// and taps through the board gesture logic into the game controller, the start through the start
+// Player actions as data: a tool button press, a drag path, a tap, the start button, the undo button.
+// Applying one goes through the same code as the hand on the screen: tool presses through the tool buttons'
+// rules, drags and taps through the board gesture logic into the game controller, the start through the start
 // button's rule. Tests, the replay tool and autoplay feed these records.
 
 #include <string>
@@ -21,6 +21,7 @@ struct PlayerAction {
         Drag,   // finger down on the first cell, moved through the others, lifted on the last
         Tap,    // finger down and up on one cell without moving
         Start,  // the start button
+        Undo,   // the undo button: takes back the last drag or tap
     };
 
     Kind kind = Kind::Start;
@@ -31,6 +32,7 @@ struct PlayerAction {
     static PlayerAction DragPath(std::vector<Vec2i> path) { return {Kind::Drag, {}, std::move(path)}; }
     static PlayerAction TapAt(Vec2i cell) { return {Kind::Tap, {}, {cell}}; }
     static PlayerAction StartRun() { return {Kind::Start, {}, {}}; }
+    static PlayerAction UndoStep() { return {Kind::Undo, {}, {}}; }
 
     bool operator==(const PlayerAction&) const = default;
 };
@@ -58,5 +60,9 @@ ActionResult PressToolButton(OperatingStatus mode, GameManager& game);
 
 // A press of the start button: refused while a tutorial runs and once the run has started.
 ActionResult PressStartButton(GameManager& game);
+
+// A press of the undo button: refused while a tutorial runs (it waits for its own gestures), once the
+// run has started, and when nothing is left to take back.
+ActionResult PressUndoButton(GameManager& game);
 
 }  // namespace quillo

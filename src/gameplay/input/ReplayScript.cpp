@@ -48,7 +48,7 @@ void OnlyKeys(const json& object, const std::set<std::string>& allowed, const st
 
 PlayerAction ReadAction(const json& value, const std::string& where) {
     if (!value.is_object() || value.size() != 1)
-        Fail(where + " must be an object with one of \"mode\", \"drag\", \"tap\", \"start\"");
+        Fail(where + " must be an object with one of \"mode\", \"drag\", \"tap\", \"start\", \"undo\"");
     const std::string key = value.begin().key();
     const json& body = value.begin().value();
     if (key == "mode") {
@@ -70,6 +70,10 @@ PlayerAction ReadAction(const json& value, const std::string& where) {
     if (key == "start") {
         if (!body.is_boolean() || !body.get<bool>()) Fail(where + ".start must be true");
         return PlayerAction::StartRun();
+    }
+    if (key == "undo") {
+        if (!body.is_boolean() || !body.get<bool>()) Fail(where + ".undo must be true");
+        return PlayerAction::UndoStep();
     }
     Fail(where + ": unknown action \"" + key + "\"");
 }

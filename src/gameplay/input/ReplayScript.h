@@ -11,7 +11,7 @@
 // shipped level map Config/LevelShaper/NAME of the assets, as a LevelShape names it), the last two with
 // "railNum" and "starRating". "propTracks" (default 0) is the extra-track supply. An action is
 // {"mode": "Laying" | "Delete" | "UsingProp"}, {"drag": [[x, y], ...]}, {"tap": [x, y]} or
-// {"start": true}. "note" may hold a comment.
+// {"start": true} or {"undo": true} (takes back the last drag or tap). "note" may hold a comment.
 // "piecesUsed" records how many ordinary pieces the solution has in use when the run starts; the level
 // tool checks it against the budgets without replaying, and the validator against the replay. Every
 // reference solution carries it.

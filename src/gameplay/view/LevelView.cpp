@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "economy/ConfigManager.h"
+#include "economy/Settings.h"
+#include "events/EventMgr.h"
 #include "gameplay/core/GameTextureManager.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeBase.h"
@@ -11,7 +13,9 @@
 #include "gameplay/view/MapGridDraw.h"
 #include "gameplay/view/NodeTrackView.h"
 #include "gameplay/view/NodeViewBase.h"
+#include "gameplay/view/models/GameModels.h"
 #include "platform/Scene.h"
+#include "res/ResMgr.h"
 
 namespace quillo {
 
@@ -58,6 +62,32 @@ void LevelView::LoadView(platform::SceneObject* controlAreaRoot, platform::Scene
     _subscriber.Subscribe<TrackSwitchedEvent>(this, &LevelView::OnTrackSwitched);
     _subscriber.Subscribe<TrackRailingChangedEvent>(this, &LevelView::OnTrackRailingChanged);
     _subscriber.Subscribe<TrackDeletedEvent>(this, &LevelView::OnTrackDeleted);
+    EventMgr::On(Settings::kColourMarksChanged,
+                 BusHandler::Bind(this, 1, [this] { OnColourMarksChanged(); }));
+}
+
+void LevelView::ShowHintGhost(Vec2i cell, TrackType type) {
+    ClearHintGhost();
+    platform::SceneObject* root = TrackRoot();
+    if (!root || !_level->CheckIndexValid(cell)) return;
+    platform::SceneObject* ghost = ResMgr::LoadRes(model::TrackModel(type), root);
+    if (!ghost) return;
+    ghost->SetName("HintGhost");
+    Vec3 at = GetNodePositionLocal(Vec2(cell));
+    at.z -= 0.3f;  // towards the camera, over a piece already in the cell
+    ghost->SetLocalPosition(at);
+    ghost->SetLocalScale(Vec3(0.8f));
+    _hintGhost = ghost;
+}
+
+void LevelView::ClearHintGhost() {
+    if (platform::SceneObject* ghost = _hintGhost.Get()) ghost->scene().Destroy(ghost);
+    _hintGhost.Reset();
+}
+
+void LevelView::OnColourMarksChanged() {
+    for (const auto& [node, view] : _nodeViews)
+        if (auto* track = dynamic_cast<NodeTrackView*>(view.get())) track->UpdateFunctionInfo(track->Track());
 }
 
 void LevelView::PlaceBoardOnScenery() {
@@ -109,6 +139,8 @@ void LevelView::Unload(std::map<const NodeBase*, NodeViewPtr>& views) {
 }
 
 void LevelView::UnloadView() {
+    ClearHintGhost();
+    EventMgr::Off(Settings::kColourMarksChanged, BusHandler::Bind(this, 1, [] {}));
     Unload(_nodeViews);
     Unload(_sceneNodeViews);
     _subscriber.Dispose();
@@ -131,15 +163,18 @@ NodeTrackView* LevelView::GetTrackView(const NodeBase* node) const {
 }
 
 void LevelView::OnTrackLaid(TrackLaidEvent& evt) {
+    ClearHintGhost();
     // Events reach every view of the context; only pieces of this view's board count.
     if (NodeTrack* piece = evt.Piece(); piece != nullptr && piece->GetLevel() == _level) LoadNode(*piece);
 }
 
 void LevelView::OnTrackReshaped(TrackReshapedEvent& evt) {
+    ClearHintGhost();
     if (NodeTrackView* view = GetTrackView(evt.Piece())) view->UpdateView(evt.Piece()->TrackType);
 }
 
 void LevelView::OnTrackSwitched(TrackSwitchedEvent& evt) {
+    ClearHintGhost();
     NodeTrackView* view = GetTrackView(evt.Piece());
     if (view == nullptr) return;
     view->UpdateView(evt.Piece()->TrackType);
@@ -152,6 +187,7 @@ void LevelView::OnTrackRailingChanged(TrackRailingChangedEvent& evt) {
 }
 
 void LevelView::OnTrackDeleted(TrackDeletedEvent& evt) {
+    ClearHintGhost();
     auto it = _nodeViews.find(evt.Node());
     if (it == _nodeViews.end()) return;
     NodeViewPtr view = std::move(it->second);

@@ -16,6 +16,7 @@
 #include "gameplay/core/BoardEvents.h"
 #include "gameplay/core/BoardSpace.h"
 #include "gameplay/core/INodeViewFactory.h"
+#include "gameplay/core/TrackType.h"
 #include "gameplay/core/Vectors.h"
 #include "gameplay/view/NodeViewFactory.h"
 #include "platform/Object.h"
@@ -60,6 +61,12 @@ public:
     void LoadSceneNode(NodeBase& node);
     // Unloads every node and decoration view, stops following the model and clears the tiles.
     void UnloadView();
+
+    // The piece a hint shows: the model of the shape at the cell, smaller and raised over the board,
+    // named "HintGhost"; it goes when the board changes or another ghost comes.
+    void ShowHintGhost(Vec2i cell, TrackType type);
+    void ClearHintGhost();
+    platform::SceneObject* HintGhost() const { return _hintGhost.Get(); }
     bool IsLoaded() const { return _loaded; }
 
     // Local position of a board cell (z = 0) and of a scenery cell.
@@ -92,6 +99,8 @@ private:
     void OnTrackLaid(TrackLaidEvent& evt);
     void OnTrackReshaped(TrackReshapedEvent& evt);
     void OnTrackSwitched(TrackSwitchedEvent& evt);
+    // The colour marks were turned on or off: every piece shows its marks again.
+    void OnColourMarksChanged();
     void OnTrackRailingChanged(TrackRailingChangedEvent& evt);
     void OnTrackDeleted(TrackDeletedEvent& evt);
     void PlaceBoardOnScenery();
@@ -109,6 +118,7 @@ private:
         _sceneElementRoot, _scenePriceRoot;
     platform::Ref<MapGridDraw> _grid;
     std::map<const NodeBase*, NodeViewPtr> _nodeViews;
+    platform::Ref<platform::SceneObject> _hintGhost;
     std::map<const NodeBase*, NodeViewPtr> _sceneNodeViews;
     EventSubscriber _subscriber;
     bool _loaded = false;

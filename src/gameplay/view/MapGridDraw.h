@@ -29,7 +29,7 @@ public:
 
     // A board tile for every cell, x outer and y inner.
     void DrawMap(const Level& level);
-    // A scenery tile for every scenery cell, recorded by cell.
+    // A scenery tile for every scenery cell, recorded by cell, over a ground that reaches far beyond.
     void DrawScene(const Level& level);
     // Destroys every board and scenery tile.
     void Clear();
@@ -43,6 +43,7 @@ private:
     LevelView* _levelView;
     std::vector<platform::Ref<platform::SceneObject>> _tiles;
     ScenePieceMap _scenePieces;
+    platform::Ref<platform::SceneObject> _skirt;
 };
 
 }  // namespace quillo

@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "economy/Settings.h"
 #include "gameplay/core/EnumNames.h"
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrack.h"
@@ -34,10 +35,12 @@ const char* CurveName(Direction direction) {
     }
 }
 
-// Shows the shape mark of the colour under a part's "ColorMark" holder and hides the others.
+// Shows the shape mark of the colour under a part's "ColorMark" holder and hides the others; with the
+// marks turned off in the settings the holder hides them all.
 void ShowColorMark(platform::SceneObject* part, TrackColor color) {
     platform::SceneObject* holder = part ? part->Find("ColorMark") : nullptr;
     if (!holder) return;
+    holder->SetActive(Settings::ColourMarks());
     const std::string_view name = models::TrackColorName(color);
     for (size_t i = 0; i < holder->ChildCount(); ++i)
         holder->Child(i)->SetActive(holder->Child(i)->name() == name);

@@ -24,12 +24,30 @@
 namespace quillo::platform {
 namespace {
 
-HostKey MapKey(SDL_Keycode key) {
+HostKey MapKey(const SDL_Keysym& keysym) {
+    const SDL_Keycode key = keysym.sym;
+    // Ctrl with Z, C or V is the edit shortcut; with any other key Ctrl changes nothing.
+    if ((keysym.mod & KMOD_CTRL) != 0) {
+        switch (key) {
+            case SDLK_z:
+                return HostKey::CtrlZ;
+            case SDLK_c:
+                return HostKey::CtrlC;
+            case SDLK_v:
+                return HostKey::CtrlV;
+            default:
+                break;
+        }
+    }
     switch (key) {
         case SDLK_SPACE:
             return HostKey::Space;
         case SDLK_r:
             return HostKey::R;
+        case SDLK_f:
+            return HostKey::F;
+        case SDLK_h:
+            return HostKey::H;
         case SDLK_ESCAPE:
             return HostKey::Escape;
         case SDLK_F12:
@@ -155,8 +173,14 @@ void AppHost::PostMouseButton(glm::vec2 position, bool down) {
 
 bool AppHost::PostKey(std::string_view name) {
     SDL_Keycode key = SDLK_UNKNOWN;
+    Uint16 mod = KMOD_NONE;
     std::string typed;
-    if (name == "space") {
+    if (name.size() == 6 && name.substr(0, 5) == "ctrl+" && name[5] >= 'a' && name[5] <= 'z') {
+        key = static_cast<SDL_Keycode>(name[5]);
+        mod = KMOD_LCTRL;
+    } else if (name == "backspace") {
+        key = SDLK_BACKSPACE;
+    } else if (name == "space") {
         key = SDLK_SPACE;
         typed = " ";
     } else if (name == "escape") {
@@ -175,6 +199,7 @@ bool AppHost::PostKey(std::string_view name) {
     e.key.windowID = window;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     SDL_PushEvent(&e);
     if (!typed.empty() && SDL_IsTextInputActive()) {
@@ -203,6 +228,21 @@ void AppHost::FitToPage() {
     SDL_GetWindowSize(_target->window(), &ww, &wh);
     if (w > 0 && h > 0 && (w != ww || h != wh)) SDL_SetWindowSize(_target->window(), w, h);
 #endif
+}
+
+void AppHost::SetClipboardText(const std::string& text) {
+    _clipboard = text;
+    SDL_SetClipboardText(text.c_str());
+}
+
+std::string AppHost::ClipboardText() const {
+    if (SDL_HasClipboardText() == SDL_TRUE) {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        if (!out.empty()) return out;
+    }
+    return _clipboard;
 }
 
 void AppHost::PumpEvents() {
@@ -248,7 +288,7 @@ void AppHost::PumpEvents() {
                     chord.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
                     if (onChord(chord)) break;
                 }
-                const HostKey key = MapKey(e.key.keysym.sym);
+                const HostKey key = MapKey(e.key.keysym);
                 ui::Key inputKey;
                 if (ToInputKey(key, inputKey) && root.SendKey(inputKey)) break;
                 if (key != HostKey::Other && onKey) onKey(key);
@@ -336,7 +376,7 @@ bool AppHost::Frame(bool fixedStep) {
     // A stall (a debugger, a slow disk) must not fling the cars across the board.
     if (delta > 0.1) delta = 0.1;
     _lastTime = now;
-    _runtime.Step(delta);
+    _runtime.StepFrame(delta, stepsPerFrame ? stepsPerFrame() : 1);
     Draw(_forceRedraw);
     _forceRedraw = false;
 #ifdef __EMSCRIPTEN__
@@ -398,6 +438,25 @@ bool AppHost::SaveScreenshotWith(const std::function<bool()>& save, const std::s
     _target->Present();
     if (ok) Log::Info("screenshot written: " + path);
     return ok;
+}
+
+void AppHost::Raise() {
+    if (_target && _target->window()) {
+        SDL_RestoreWindow(_target->window());
+        SDL_RaiseWindow(_target->window());
+    }
+    if (_paused) {
+        _paused = false;
+        if (onPause) onPause(false);
+    }
+}
+
+void AppHost::Minimize() {
+    if (_target && _target->window()) SDL_MinimizeWindow(_target->window());
+    if (!_paused) {
+        _paused = true;
+        if (onPause) onPause(true);
+    }
 }
 
 }  // namespace quillo::platform

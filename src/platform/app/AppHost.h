@@ -19,7 +19,25 @@ class RenderTarget;
 class SceneRenderer;
 class UIRenderer;
 
-enum class HostKey { Space, R, Escape, F12, Backspace, Delete, Left, Right, Home, End, Enter, Other };
+enum class HostKey {
+    Space,
+    R,
+    F,
+    H,
+    Escape,
+    F12,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    Enter,
+    CtrlZ,
+    CtrlC,
+    CtrlV,
+    Other
+};
 
 // A key press as the editors read it: the key's lower-case name ("a", "1", "tab", "f10", "pageup",
 // "-", "=", ",", ".", "up") and the modifiers held.
@@ -59,6 +77,9 @@ public:
     std::function<void(bool focused)> onFocus;
     // The window was closed.
     std::function<void()> onQuit;
+    // Steps of the runtime per frame (a faster run takes several fixed-size steps per drawn frame);
+    // asked once a frame, one when unset.
+    std::function<int()> stepsPerFrame;
 
     // One frame: pump the events, step the runtime by the real time that passed (or a fixed step with
     // fixedStep), draw when something changed. Returns false once the app should stop.
@@ -66,6 +87,11 @@ public:
     // Frames until Frame() returns false or RequestQuit is called; sleeps between frames.
     void Run();
     void RequestQuit() { _quit = true; }
+    // Brings the window back from the taskbar and to the front (a notification's "Play"), and minimises
+    // it. The app's pause notification follows at once, also where the video driver sends no window
+    // events (offscreen, dummy).
+    void Raise();
+    void Minimize();
     bool quitRequested() const { return _quit; }
 
     // Draws the current picture whether or not it changed.
@@ -79,8 +105,13 @@ public:
     void PostMouseMotion(glm::vec2 position, bool buttonDown);
     void PostMouseButton(glm::vec2 position, bool down);
     // Puts a key press and release into the queue, with the typed character where text input is on:
-    // "space", "escape", "f12" or a lower-case letter. False for any other name.
+    // "space", "escape", "f12", "backspace", a lower-case letter, or "ctrl+" and a lower-case letter.
+    // False for any other name.
     bool PostKey(std::string_view name);
+
+    // The system clipboard; where the video driver has none (offscreen, dummy) the host keeps the text.
+    void SetClipboardText(const std::string& text);
+    std::string ClipboardText() const;
 
     glm::vec2 screenSize() const;
     RenderTarget* target() const { return _target.get(); }
@@ -95,6 +126,7 @@ private:
     static void SleepUntil(std::chrono::steady_clock::time_point when);
 
     Runtime& _runtime;
+    std::string _clipboard;
     AppHostOptions _options;
     std::unique_ptr<RenderTarget> _target;
     std::unique_ptr<SceneRenderer> _scene;

@@ -3,7 +3,9 @@
 // active objects; this component only keeps the state and the clock.
 //
 // Play starts the effect from its beginning (again, if it was playing). A looping effect plays until
-// Stop; one that does not loop stops by itself once it has played for its duration. Time runs with the
+// Stop, or, when it is given a number of rounds, winds down after them: it starts nothing new, and stops
+// one duration later, once what it started has played out. One that does not loop stops by itself once
+// it has played for its duration. Time runs with the
 // game's scaled time, and only while the component is enabled on an active object.
 
 #include <glm/vec4.hpp>
@@ -35,8 +37,8 @@ struct ParticleLook {
 
 class ParticleEffect final : public Component {
 public:
-    ParticleEffect() = default;
-    explicit ParticleEffect(float duration, bool loop = false) : _duration(duration), _loop(loop) {}
+    ParticleEffect();
+    explicit ParticleEffect(float duration, bool loop = false);
 
     void Play();
     void Stop();
@@ -47,6 +49,14 @@ public:
     void SetDuration(float seconds);
     bool loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
+    // Rounds a looping effect plays before it winds down; 0 (the default) plays until Stop.
+    int rounds() const { return _rounds; }
+    void SetRounds(int rounds) { _rounds = rounds > 0 ? rounds : 0; }
+    // Seconds since the last Play, over every round.
+    float elapsed() const { return _elapsed; }
+    // Whether something that started at elapsed time `at` belongs to the effect: true for ever, unless
+    // the effect has rounds and `at` lies after their end.
+    bool StartsWithin(float at) const { return _rounds == 0 || at < static_cast<float>(_rounds) * _duration; }
 
     // Seconds since the last Play (within the current round, for a looping effect).
     float time() const { return _time; }
@@ -64,6 +74,8 @@ private:
     bool _loop = false;
     bool _playing = false;
     float _time = 0.0f;
+    float _elapsed = 0.0f;
+    int _rounds = 0;
     int _playCount = 0;
     ParticleLook _look;
 };

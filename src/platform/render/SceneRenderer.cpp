@@ -255,6 +255,8 @@ void SceneRenderer::AddParticles(const ParticleEffect& effect, const glm::vec3& 
             // Smoke: a steady stream, each puff on its own phase of the effect's round.
             const float phase =
                 std::fmod(t + duration * static_cast<float>(i) / static_cast<float>(look.count), duration);
+            // An effect winding down starts no new puffs; those already on their way finish.
+            if (!effect.StartsWithin(effect.elapsed() - phase)) continue;
             const float life = phase / duration;
             const glm::vec3 drift = dir * (look.spread * phase) + glm::vec3(0.0f, look.spread * phase, 0.0f);
             const glm::vec3 p = origin + drift + glm::vec3(0.0f, 0.0f, -(0.2f + look.speed * phase));

@@ -55,6 +55,8 @@ namespace quillo {
 namespace model {
 inline constexpr std::string_view kMapTile = "SceneModel/MapTile";
 inline constexpr std::string_view kSceneTile = "SceneModel/SceneTile";
+// Plain ground under the scenery, reaching far past it, so no window shape shows an empty edge.
+inline constexpr std::string_view kGroundSkirt = "SceneModel/GroundSkirt";
 inline constexpr std::string_view kObstacle = "GameElements/Obstacle/Obstacle_0";
 inline constexpr std::string_view kTrainBox = "GameElements/Train/TrainBox";
 inline constexpr std::string_view kRailwayEngine = "GameElements/Train/RailwayEngine";

@@ -43,6 +43,22 @@ Mesh SceneTileMesh() {
     return m;
 }
 
+// A flat square far larger than any scenery (80 cells a side) and any view of it, in squares small
+// enough that those near the camera stay in front of it (the renderer drops a triangle that reaches
+// behind the near plane).
+Mesh GroundSkirtMesh() {
+    Mesh m;
+    constexpr int kSquares = 40;
+    constexpr float kSide = 5.0f;
+    for (int i = 0; i < kSquares; ++i)
+        for (int j = 0; j < kSquares; ++j) {
+            const glm::vec2 centre((static_cast<float>(i) - (kSquares - 1) * 0.5f) * kSide,
+                                   (static_cast<float>(j) - (kSquares - 1) * 0.5f) * kSide);
+            AddRect(m, centre, {1, 0}, kSide * 0.5f, kSide * 0.5f, 0.0f, kWhite);
+        }
+    return m;
+}
+
 // A heap of boulders that fills most of its cell.
 Mesh ObstacleMesh() {
     Mesh m;
@@ -83,6 +99,7 @@ Mesh Stone1Mesh() {
 }
 
 // Ground layers: the scenery's tiles lie under the board's, and both under everything standing on them.
+constexpr int kSkirtGround = -3;
 constexpr int kSceneryGround = -2;
 constexpr int kBoardGround = -1;
 
@@ -101,12 +118,18 @@ void Register(platform::Runtime& runtime, std::string_view path, const MeshPtr& 
 }  // namespace
 
 void RegisterSceneModels(platform::Runtime& runtime) {
-    Register(runtime, model::kMapTile, Share(MapTileMesh()), material::kMapTileDefault, kBoardGround);
-    Register(runtime, model::kSceneTile, Share(SceneTileMesh()), material::kSceneTileDefault, kSceneryGround);
-    Register(runtime, model::kObstacle, Share(ObstacleMesh()), material::kWhite);
-    Register(runtime, model::kTree1, Share(Tree1Mesh()), material::kWhite);
-    Register(runtime, model::kTree2, Share(Tree2Mesh()), material::kWhite);
-    Register(runtime, model::kStone1, Share(Stone1Mesh()), material::kWhite);
+    // Plain geometry, made once for the process and shared by every runtime.
+    static const MeshPtr mapTile = Share(MapTileMesh()), sceneTile = Share(SceneTileMesh()),
+                         obstacle = Share(ObstacleMesh()), tree1 = Share(Tree1Mesh()),
+                         tree2 = Share(Tree2Mesh()), stone1 = Share(Stone1Mesh()),
+                         skirt = Share(GroundSkirtMesh());
+    Register(runtime, model::kMapTile, mapTile, material::kMapTileDefault, kBoardGround);
+    Register(runtime, model::kSceneTile, sceneTile, material::kSceneTileDefault, kSceneryGround);
+    Register(runtime, model::kGroundSkirt, skirt, material::kSceneTileDefault, kSkirtGround);
+    Register(runtime, model::kObstacle, obstacle, material::kWhite);
+    Register(runtime, model::kTree1, tree1, material::kWhite);
+    Register(runtime, model::kTree2, tree2, material::kWhite);
+    Register(runtime, model::kStone1, stone1, material::kWhite);
 }
 
 }  // namespace quillo::models

@@ -1,5 +1,6 @@
 // Track-piece templates: one per shape, each with both looks, every function part and the four curves.
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -397,27 +398,46 @@ SceneObject* BuildTrack(Scene& scene, SceneObject* parent, TrackType type, const
 
 }  // namespace
 
-void RegisterTrackModels(platform::Runtime& runtime, const ModelBehaviours& behaviours) {
-    TrackMeshes shared;
-    shared.frame = Share(FramePlateMesh());
-    shared.buttonBase = Share(ButtonBaseMesh());
-    shared.buttonPad = Share(ButtonPadMesh());
-    shared.hill = Share(HillMesh());
-    shared.portal = Share(PortalMesh());
-    shared.hole = Share(HoleMesh());
-    const float pivotToRest = -kPostX * 2.0f + 0.02f;
-    shared.arm1 = Share(ArmMesh(0.05f, pivotToRest * 0.5f));
-    shared.arm2 = Share(ArmMesh(pivotToRest * 0.5f, pivotToRest + 0.03f));
-    shared.stripe1 = Share(ArmStripeMesh(0.05f, pivotToRest * 0.5f));
-    shared.stripe2 = Share(ArmStripeMesh(pivotToRest * 0.5f, pivotToRest + 0.03f));
-    shared.junctionMarks = MakeMarks(0.095f);
-    shared.buttonMarks = MakeMarks(0.1f);
-    shared.tunnelMarks = MakeMarks(0.075f);
-    shared.railingMarks = MakeMarks(0.088f);
+namespace {
 
+using TrackMeshSet = std::array<std::shared_ptr<const TrackMeshes>, kTrackTypeCount>;
+
+// The meshes of every shape. They are plain geometry that nothing changes once made, so they are made
+// once for the whole process and shared by every runtime (a headless replay starts many).
+const TrackMeshSet& AllTrackMeshes() {
+    static const TrackMeshSet set = [] {
+        TrackMeshes shared;
+        shared.frame = Share(FramePlateMesh());
+        shared.buttonBase = Share(ButtonBaseMesh());
+        shared.buttonPad = Share(ButtonPadMesh());
+        shared.hill = Share(HillMesh());
+        shared.portal = Share(PortalMesh());
+        shared.hole = Share(HoleMesh());
+        const float pivotToRest = -kPostX * 2.0f + 0.02f;
+        shared.arm1 = Share(ArmMesh(0.05f, pivotToRest * 0.5f));
+        shared.arm2 = Share(ArmMesh(pivotToRest * 0.5f, pivotToRest + 0.03f));
+        shared.stripe1 = Share(ArmStripeMesh(0.05f, pivotToRest * 0.5f));
+        shared.stripe2 = Share(ArmStripeMesh(pivotToRest * 0.5f, pivotToRest + 0.03f));
+        shared.junctionMarks = MakeMarks(0.095f);
+        shared.buttonMarks = MakeMarks(0.1f);
+        shared.tunnelMarks = MakeMarks(0.075f);
+        shared.railingMarks = MakeMarks(0.088f);
+        TrackMeshSet made;
+        for (int i = 0; i < kTrackTypeCount; ++i)
+            made[static_cast<std::size_t>(i)] =
+                std::make_shared<const TrackMeshes>(MakeTrackMeshes(static_cast<TrackType>(i), shared));
+        return made;
+    }();
+    return set;
+}
+
+}  // namespace
+
+void RegisterTrackModels(platform::Runtime& runtime, const ModelBehaviours& behaviours) {
+    const TrackMeshSet& all = AllTrackMeshes();
     for (int i = 0; i < kTrackTypeCount; ++i) {
         const auto type = static_cast<TrackType>(i);
-        auto meshes = std::make_shared<const TrackMeshes>(MakeTrackMeshes(type, shared));
+        std::shared_ptr<const TrackMeshes> meshes = all[static_cast<std::size_t>(i)];
         runtime.resources().RegisterTemplate(std::string(model::TrackModel(type)),
                                              [type, meshes, behaviours](Scene& scene, SceneObject* parent) {
                                                  return BuildTrack(scene, parent, type, *meshes, behaviours);

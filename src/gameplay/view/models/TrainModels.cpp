@@ -92,8 +92,11 @@ SceneObject* BuildCar(Scene& scene, SceneObject* parent, const MeshPtr& shell, c
     animator->SetDefaultState("Idle");
     SceneObject* smoke = scene.CreateObject("Smoke_Effect", root);
     smoke->SetLocalPosition({0, 0.42f, 0});
-    smoke->AddComponent<platform::ParticleEffect>(2.0f, true)
-        ->SetLook(platform::ParticleLook::Smoke({0.32f, 0.32f, 0.35f, 0.85f}));
+    // The smoke of a crash rises for a few rounds and dies down, so the still board that follows
+    // costs nothing to show.
+    auto* crashSmoke = smoke->AddComponent<platform::ParticleEffect>(2.0f, true);
+    crashSmoke->SetLook(platform::ParticleLook::Smoke({0.32f, 0.32f, 0.35f, 0.85f}));
+    crashSmoke->SetRounds(2);
     smoke->SetActive(false);
     return root;
 }
@@ -187,7 +190,10 @@ SceneObject* BuildEngine(Scene& scene, SceneObject* parent, const MeshPtr& shell
     AddPart(scene, body, "Details", details, material::kWhite);
     SceneObject* smoke = scene.CreateObject("Smoke", body);
     smoke->SetLocalPosition({0, kBoilerY + kBoilerR + 0.24f, 0.44f});
-    smoke->AddComponent<platform::ParticleEffect>(1.5f, true)->SetLook(platform::ParticleLook::Smoke());
+    // Puffs for a few rounds once the level is won, then the picture rests.
+    auto* winSmoke = smoke->AddComponent<platform::ParticleEffect>(1.5f, true);
+    winSmoke->SetLook(platform::ParticleLook::Smoke());
+    winSmoke->SetRounds(2);
 
     auto* controller = body->AddComponent<platform::SplineController>();
     controller->SetEnabled(false);
@@ -201,16 +207,16 @@ SceneObject* BuildEngine(Scene& scene, SceneObject* parent, const MeshPtr& shell
 }  // namespace
 
 void RegisterTrainModels(platform::Runtime& runtime, const ModelBehaviours& behaviours) {
-    MeshPtr carShell = Share(CarShellMesh()), carDetails = Share(CarDetailsMesh()),
-            arrow = Share(ArrowMesh());
+    // Plain geometry, made once for the process and shared by every runtime.
+    static const MeshPtr carShell = Share(CarShellMesh()), carDetails = Share(CarDetailsMesh()),
+                         arrow = Share(ArrowMesh());
     runtime.resources().RegisterTemplate(std::string(model::kTrainBox),
-                                         [carShell, carDetails, arrow](Scene& scene, SceneObject* parent) {
+                                         [](Scene& scene, SceneObject* parent) {
                                              return BuildCar(scene, parent, carShell, carDetails, arrow);
                                          });
-    MeshPtr engineShell = Share(EngineShellMesh()), engineDetails = Share(EngineDetailsMesh());
+    static const MeshPtr engineShell = Share(EngineShellMesh()), engineDetails = Share(EngineDetailsMesh());
     runtime.resources().RegisterTemplate(
-        std::string(model::kRailwayEngine),
-        [engineShell, engineDetails, behaviours](Scene& scene, SceneObject* parent) {
+        std::string(model::kRailwayEngine), [behaviours](Scene& scene, SceneObject* parent) {
             return BuildEngine(scene, parent, engineShell, engineDetails, behaviours);
         });
 }

@@ -1,4 +1,4 @@
-#include "Solver.h"
+#include "solver/Solver.h"
 
 #include <algorithm>
 #include <array>
@@ -7,18 +7,21 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "ReplayRun.h"
 #include "gameplay/core/Routing.h"
 #include "gameplay/core/TrackColor.h"
 #include "gameplay/core/TrackFunctionType.h"
 #include "gameplay/input/ReplayScript.h"
 #include "platform/Clock.h"
+#include "solver/ReplayRun.h"
 
 namespace quillo::tools {
 
 namespace {
 
 using routing::ExitList;
+
+// Frames of a candidate's run played in one slice of the search: a few milliseconds of work.
+constexpr int kVerifyFrames = 240;
 
 // What a cell of the map holds before the player touches it.
 struct MapCell {
@@ -109,12 +112,60 @@ public:
         }
     }
 
-    SolveResult Run() {
+    // One slice of the search: the set-up, the routes of one piece count, or one layout played by the
+    // game. True once the search is over and result() holds its answer.
+    bool Step() {
         platform::RealClock wall;
-        SolveResult result;
+        switch (_phase) {
+            case Phase::Start:
+                StartSearch();
+                break;
+            case Phase::Enumerate:
+                _limit = _k;
+                _found.clear();
+                EnumerateDeletions(0, 0);
+                _result.nodes = _nodes;
+                _next = 0;
+                _phase = Phase::Verify;
+                break;
+            case Phase::Verify:
+                if (_next < _found.size()) {
+                    VerifySlice();
+                } else if ((_minimum && _k >= *_minimum + 1 &&
+                            (_result.nextWinning || !_problem.findNextWinning)) ||
+                           ++_k > _problem.budget) {
+                    FinishSearch();
+                } else {
+                    _phase = Phase::Enumerate;
+                }
+                break;
+            case Phase::Done:
+                return true;
+        }
+        _result.seconds += wall.RealtimeSinceStartup();
+        return _phase == Phase::Done;
+    }
+
+    SolveResult Run() {
+        while (!Step()) {
+        }
+        return std::move(_result);
+    }
+
+    const SolveResult& result() const { return _result; }
+
+private:
+    struct Verdict {
+        enum class Outcome { Won, Lost, Unbuilt } outcome = Outcome::Lost;
+        SolveLayout layout;
+    };
+    enum class Phase { Start, Enumerate, Verify, Done };
+
+    void StartSearch() {
         if (!OnBoard(_exit)) {
-            result.error = "the exit is off the board";
-            return result;
+            _result.error = "the exit is off the board";
+            _phase = Phase::Done;
+            return;
         }
         // The engine stands beyond the exit: a car has arrived once it leaves the exit cell off the board.
         for (Direction d : routing::kSides) {
@@ -124,51 +175,75 @@ public:
             _tree.insert(Key(_exit, d));
             _roots.push_back(Key(_exit, d));
         }
-        result.lowerBound = LowerBound();
-        std::map<std::int32_t, std::vector<SolveLayout>> losing;
-        std::optional<std::int32_t> minimum;
-        for (std::int32_t k = std::max<std::int32_t>(result.lowerBound, 0); k <= _problem.budget; ++k) {
-            _limit = k;
-            _found.clear();
-            EnumerateDeletions(0, 0);
-            result.nodes = _nodes;
-            for (Candidate& candidate : _found) {
-                ++result.candidates;
-                const Verdict verdict = Verify(candidate);
-                if (verdict.outcome == Verdict::Outcome::Unbuilt) {
-                    ++result.unreproduced;
-                    continue;
-                }
-                if (verdict.outcome == Verdict::Outcome::Won) {
-                    if (!minimum) {
-                        minimum = candidate.pieces;
-                        result.solution = verdict.layout;
-                    }
-                    if (candidate.pieces == *minimum) ++result.winning;
-                    if (candidate.pieces > *minimum && !result.nextWinning)
-                        result.nextWinning = candidate.pieces;
-                } else {
-                    losing[candidate.pieces].push_back(verdict.layout);
-                }
-            }
-            if (minimum && k >= *minimum + 1 && (result.nextWinning || !_problem.findNextWinning)) break;
+        _result.lowerBound = LowerBound();
+        _k = std::max<std::int32_t>(_result.lowerBound, 0);
+        if (_k > _problem.budget) {
+            FinishSearch();
+        } else {
+            _phase = Phase::Enumerate;
         }
-        if (minimum) {
-            result.solved = true;
-            result.minimum = *minimum;
-            for (std::int32_t k : {*minimum, *minimum + 1})
-                for (SolveLayout& trap : losing[k])
-                    result.traps.push_back(std::move(trap));
-        }
-        result.seconds = wall.RealtimeSinceStartup();
-        return result;
     }
 
-private:
-    struct Verdict {
-        enum class Outcome { Won, Lost, Unbuilt } outcome = Outcome::Lost;
-        SolveLayout layout;
-    };
+    // Plays the next candidate a slice further: the level loaded and the drags made, or up to
+    // kVerifyFrames frames of the run. A candidate the drags did not build is tried again with every
+    // drag reversed, as players may draw a route either way.
+    void VerifySlice() {
+        const Candidate& candidate = _found[_next];
+        if (!_replay) {
+            _reversed = false;
+            StartReplay(candidate);
+            return;
+        }
+        if (!_replay->Step(kVerifyFrames)) return;
+        const ReplayResult run = _replay->Result();
+        _replay.reset();
+        std::optional<Verdict> verdict = Judge(candidate, run);
+        if (!verdict && !_reversed) {
+            _reversed = true;
+            StartReplay(candidate);
+            return;
+        }
+        if (!verdict) {
+            verdict = Verdict{Verdict::Outcome::Unbuilt, {}};
+            verdict->layout.pieces = candidate.pieces;
+            verdict->layout.laid = candidate.laid;
+            verdict->layout.deleted = candidate.deleted;
+        }
+        ++_next;
+        Record(candidate, *verdict);
+    }
+
+    void Record(const Candidate& candidate, const Verdict& verdict) {
+        ++_result.candidates;
+        if (verdict.outcome == Verdict::Outcome::Unbuilt) {
+            ++_result.unreproduced;
+            return;
+        }
+        if (verdict.outcome == Verdict::Outcome::Won) {
+            if (!_minimum) {
+                _minimum = candidate.pieces;
+                _result.solution = verdict.layout;
+            }
+            if (candidate.pieces == *_minimum) {
+                ++_result.winning;
+                _result.winners.push_back(verdict.layout);
+            }
+            if (candidate.pieces > *_minimum && !_result.nextWinning) _result.nextWinning = candidate.pieces;
+        } else {
+            _losing[candidate.pieces].push_back(verdict.layout);
+        }
+    }
+
+    void FinishSearch() {
+        if (_minimum) {
+            _result.solved = true;
+            _result.minimum = *_minimum;
+            for (std::int32_t k : {*_minimum, *_minimum + 1})
+                for (SolveLayout& trap : _losing[k])
+                    _result.traps.push_back(std::move(trap));
+        }
+        _phase = Phase::Done;
+    }
 
     bool OnBoard(Vec2i c) const { return c.x >= 0 && c.y >= 0 && c.x < _size.x && c.y < _size.y; }
     int IndexOf(Vec2i c) const { return c.y * _size.x + c.x; }
@@ -503,45 +578,45 @@ private:
         return actions;
     }
 
-    Verdict Verify(const Candidate& candidate) const {
+    void StartReplay(const Candidate& candidate) {
+        _script = ReplayScript{};
+        _script.source = ReplayScript::Source::Map;
+        _script.mapFile = _problem.mapFile;
+        _script.mapPath = _problem.mapFile;
+        _script.railNum = _problem.budget;
+        _script.starRating = _problem.starRating;
+        _script.actions = Actions(candidate, _reversed);
+        ReplayOptions options;
+        options.assetsDir = _problem.assetsDir;
+        if (_problem.configuration) {
+            options.configuration = *_problem.configuration;
+            options.configuration->RailNum = _problem.budget;
+            options.configurationIsFixed = _problem.configurationIsFixed;
+        }
+        _replay = std::make_unique<ReplayJob>(_script, options);
+    }
+
+    // The verdict on a candidate's replay, or none when the run was not played on the board the search
+    // meant (other ordinary pieces, a refused action).
+    std::optional<Verdict> Judge(const Candidate& candidate, const ReplayResult& run) const {
+        if (!run.report) return std::nullopt;
+        std::vector<SolvePiece> built;
+        for (const ReplayPiece& piece : run.report->pieces)
+            if (!piece.fixed) built.push_back({piece.cell, piece.trackType});
+        std::vector<SolvePiece> meant = candidate.laid;
+        auto order = [](const SolvePiece& a, const SolvePiece& b) {
+            return a.cell.x != b.cell.x ? a.cell.x < b.cell.x : a.cell.y < b.cell.y;
+        };
+        std::sort(built.begin(), built.end(), order);
+        std::sort(meant.begin(), meant.end(), order);
+        if (built != meant || !run.report->refused.empty() || run.report->piecesUsed != candidate.pieces)
+            return std::nullopt;
         Verdict verdict;
+        verdict.outcome = run.report->won ? Verdict::Outcome::Won : Verdict::Outcome::Lost;
         verdict.layout.pieces = candidate.pieces;
         verdict.layout.laid = candidate.laid;
         verdict.layout.deleted = candidate.deleted;
-        for (bool reversed : {false, true}) {
-            ReplayScript script;
-            script.source = ReplayScript::Source::Map;
-            script.mapFile = _problem.mapFile;
-            script.mapPath = _problem.mapFile;
-            script.railNum = _problem.budget;
-            script.starRating = _problem.starRating;
-            script.actions = Actions(candidate, reversed);
-            ReplayOptions options;
-            options.assetsDir = _problem.assetsDir;
-            if (_problem.configuration) {
-                options.configuration = *_problem.configuration;
-                options.configuration->RailNum = _problem.budget;
-                options.configurationIsFixed = _problem.configurationIsFixed;
-            }
-            const ReplayResult run = RunReplay(script, options);
-            if (!run.report) continue;
-            // The run must have been played on the board the search meant: the same ordinary pieces.
-            std::vector<SolvePiece> built;
-            for (const ReplayPiece& piece : run.report->pieces)
-                if (!piece.fixed) built.push_back({piece.cell, piece.trackType});
-            std::vector<SolvePiece> meant = candidate.laid;
-            auto order = [](const SolvePiece& a, const SolvePiece& b) {
-                return a.cell.x != b.cell.x ? a.cell.x < b.cell.x : a.cell.y < b.cell.y;
-            };
-            std::sort(built.begin(), built.end(), order);
-            std::sort(meant.begin(), meant.end(), order);
-            if (built != meant || !run.report->refused.empty() || run.report->piecesUsed != candidate.pieces)
-                continue;
-            verdict.outcome = run.report->won ? Verdict::Outcome::Won : Verdict::Outcome::Lost;
-            verdict.layout.actions = script.actions;
-            return verdict;
-        }
-        verdict.outcome = Verdict::Outcome::Unbuilt;
+        verdict.layout.actions = _script.actions;
         return verdict;
     }
 
@@ -566,6 +641,16 @@ private:
     std::int64_t _nodes = 0;
     std::set<std::string> _seen;
     std::vector<Candidate> _found;
+
+    Phase _phase = Phase::Start;
+    SolveResult _result;
+    std::int32_t _k = 0;    // the piece count being searched
+    std::size_t _next = 0;  // the next candidate of that count to play
+    std::optional<std::int32_t> _minimum;
+    std::map<std::int32_t, std::vector<SolveLayout>> _losing;
+    std::unique_ptr<ReplayJob> _replay;  // the candidate being played
+    ReplayScript _script;                // its actions
+    bool _reversed = false;              // with every drag reversed
 };
 
 }  // namespace
@@ -590,6 +675,29 @@ bool ForbidMechanic(std::string_view name, SolveForbid& forbid) {
 
 SolveResult Solve(const SolveProblem& problem) {
     return Search(problem).Run();
+}
+
+struct SolveJob::State {
+    explicit State(SolveProblem p) : problem(std::move(p)), search(problem) {}
+    SolveProblem problem;
+    Search search;
+    bool done = false;
+};
+
+SolveJob::SolveJob(SolveProblem problem) : _state(std::make_unique<State>(std::move(problem))) {}
+SolveJob::~SolveJob() = default;
+
+bool SolveJob::Step() {
+    if (!_state->done) _state->done = _state->search.Step();
+    return _state->done;
+}
+
+bool SolveJob::Done() const {
+    return _state->done;
+}
+
+const SolveResult& SolveJob::Result() const {
+    return _state->search.result();
 }
 
 std::string SolutionScript(const SolveProblem& problem, const SolveLayout& layout,
@@ -624,6 +732,9 @@ std::string SolutionScript(const SolveProblem& problem, const SolveLayout& layou
                 break;
             case PlayerAction::Kind::Start:
                 a["start"] = true;
+                break;
+            case PlayerAction::Kind::Undo:
+                a["undo"] = true;
                 break;
         }
         out["actions"].push_back(std::move(a));

@@ -1,9 +1,10 @@
-#include "ReplayRun.h"
+#include "solver/ReplayRun.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,8 @@ std::string Describe(const PlayerAction& action) {
             return "tap on " + CellText(action.cells.front());
         case PlayerAction::Kind::Start:
             return "start";
+        case PlayerAction::Kind::Undo:
+            return "undo";
     }
     return "action";
 }
@@ -114,11 +117,15 @@ class Replay {
 public:
     Replay(const ReplayScript& script, const ReplayOptions& options) : _script(script), _options(options) {}
 
-    ReplayResult Run() {
-        platform::RealClock wall;
+    // A fresh game of its own: the level loaded and the actions fed. The context that was current
+    // before stays current afterwards. False, with the reason in error(), when the level does not load.
+    bool Begin() {
+        std::optional<GameContext::Switch> back;
+        if (GameContext::HasCurrent()) back.emplace(GameContext::Current());
         platform::RuntimeOptions runtimeOptions;
         if (!_options.assetsDir.empty()) runtimeOptions.assetsDir = _options.assetsDir;
-        GameContext context(platform::Runtime::CreateHeadless(runtimeOptions));
+        _context = std::make_unique<GameContext>(platform::Runtime::CreateHeadless(runtimeOptions));
+        GameContext& context = *_context;
         // The tool reports what went wrong itself.
         context.Runtime().log().SetConsole(false);
         // Nothing the run does is kept: the player's records live in memory only.
@@ -136,36 +143,58 @@ public:
         const GameRoots roots = CreateGameSceneRoots(runtime.scene());
         game.Init(roots);
 
-        std::string level;
-        if (std::optional<std::string> error = Load(game, level)) return {std::nullopt, *error};
-        Level& board = *game.Level();
-
+        if (std::optional<std::string> error = Load(game, _level)) {
+            _error = *error;
+            return false;
+        }
         BoardGesture gesture(&game);
-        std::vector<std::string> refused;
         for (size_t i = 0; i < _script.actions.size(); ++i) {
             const ActionResult result = ApplyPlayerAction(_script.actions[i], gesture, game);
             if (!result.applied)
-                refused.push_back("actions[" + std::to_string(i) + "] (" + Describe(_script.actions[i]) +
-                                  "): " + result.why);
+                _refused.push_back("actions[" + std::to_string(i) + "] (" + Describe(_script.actions[i]) +
+                                   "): " + result.why);
         }
-
-        int frames = 0;
-        const int limit = static_cast<int>(kReplayTimeLimit * 60.0);
-        if (game.IsMoveing()) {
-            while (frames < limit && AnyCarMoving(board)) {
-                runtime.Step();
-                ++frames;
-            }
-        }
-
-        ReplayReport report = Collect(game, board);
-        report.level = level;
-        report.refused = std::move(refused);
-        report.seconds = std::round(frames * platform::Runtime::kFixedStep * 1000.0) / 1000.0;
-        game.Clear();
-        report.wallMilliseconds = wall.RealtimeSinceStartup() * 1000.0;
-        return {std::move(report), {}};
+        return true;
     }
+
+    // Runs the game on for at most maxFrames frames (whole drawn frames of stepsPerFrame steps); true
+    // once no car moves or the time limit is reached.
+    bool Advance(int maxFrames) {
+        GameContext::Switch in(*_context);
+        GameManager& game = GameScope::Current().Game();
+        const Level& board = *game.Level();
+        const int limit = static_cast<int>(kReplayTimeLimit * 60.0);
+        const int steps = std::max(_options.stepsPerFrame, 1);
+        if (!game.IsMoveing()) return true;
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (_frames >= limit || !AnyCarMoving(board)) return true;
+            _context->Runtime().StepFrame(platform::Runtime::kFixedStep, steps);
+            _frames += steps;
+        }
+        return _frames >= limit || !AnyCarMoving(board);
+    }
+
+    // The report of the run so far; the game of its own goes.
+    ReplayResult Finish() {
+        ReplayResult result;
+        {
+            GameContext::Switch in(*_context);
+            GameManager& game = GameScope::Current().Game();
+            ReplayReport report = Collect(game, *game.Level());
+            report.level = _level;
+            report.refused = std::move(_refused);
+            report.seconds = std::round(_frames * platform::Runtime::kFixedStep * 1000.0) / 1000.0;
+            game.Clear();
+            report.wallMilliseconds = _wallSeconds * 1000.0;
+            result.report = std::move(report);
+        }
+        _context.reset();
+        return result;
+    }
+
+    const std::string& error() const { return _error; }
+    // Wall time spent in this replay's slices.
+    void AddWall(double seconds) { _wallSeconds += seconds; }
 
 private:
     std::optional<std::string> Load(GameManager& game, std::string& level) {
@@ -228,10 +257,16 @@ private:
         return game.InitGameWithMap(config, map.value(), SceneAround(map.value()), isFixed, false);
     }
 
-    const ReplayScript& _script;
-    const ReplayOptions& _options;
+    ReplayScript _script;
+    ReplayOptions _options;
     MemoryPlayerRecords _records;
     Selection _selection;
+    std::unique_ptr<GameContext> _context;
+    std::string _level;
+    std::vector<std::string> _refused;
+    std::string _error;
+    int _frames = 0;
+    double _wallSeconds = 0.0;
 };
 
 const char* TrackTypeName(TrackType type) {
@@ -268,7 +303,43 @@ char FunctionMark(const ReplayPiece& piece) {
 }  // namespace
 
 ReplayResult RunReplay(const ReplayScript& script, const ReplayOptions& options) {
-    return Replay(script, options).Run();
+    platform::RealClock wall;
+    Replay replay(script, options);
+    if (!replay.Begin()) return {std::nullopt, replay.error()};
+    while (!replay.Advance(std::numeric_limits<int>::max())) {
+    }
+    replay.AddWall(wall.RealtimeSinceStartup());
+    return replay.Finish();
+}
+
+struct ReplayJob::State {
+    State(const ReplayScript& script, const ReplayOptions& options) : replay(script, options) {}
+    Replay replay;
+    bool begun = false;
+    bool ran = false;
+    std::optional<ReplayResult> result;
+};
+
+ReplayJob::ReplayJob(const ReplayScript& script, const ReplayOptions& options)
+    : _state(std::make_unique<State>(script, options)) {}
+ReplayJob::~ReplayJob() = default;
+
+bool ReplayJob::Step(int frames) {
+    if (_state->result) return true;
+    platform::RealClock wall;
+    if (!_state->begun) {
+        _state->begun = true;
+        if (!_state->replay.Begin()) _state->result = ReplayResult{std::nullopt, _state->replay.error()};
+    } else if (!_state->ran) {
+        _state->ran = _state->replay.Advance(frames);
+    }
+    _state->replay.AddWall(wall.RealtimeSinceStartup());
+    if (!_state->result && _state->ran) _state->result = _state->replay.Finish();
+    return _state->result.has_value();
+}
+
+const ReplayResult& ReplayJob::Result() const {
+    return *_state->result;
 }
 
 std::string ReportJson(const ReplayReport& report) {

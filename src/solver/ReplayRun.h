@@ -4,6 +4,7 @@
 // started, the game stepped at 1/60 s until no car is moving or 120 simulated seconds have passed.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,9 +70,31 @@ struct ReplayOptions {
     // Plays this configuration (its level map, budget and stars) instead of the script's level.
     std::optional<cfgLevelData> configuration;
     bool configurationIsFixed = true;
+    // Fixed steps per frame once the run has started, as the game's run speed takes them; the end of
+    // the run is looked for after each frame.
+    int stepsPerFrame = 1;
 };
 
 ReplayResult RunReplay(const ReplayScript& script, const ReplayOptions& options);
+
+// The same replay in slices, in a game of its own that is current only while a slice runs: the first
+// Step loads the level and feeds the actions, each later one runs at most `frames` frames. True once
+// the result is there; stepped to the end it is RunReplay's.
+class ReplayJob {
+public:
+    ReplayJob(const ReplayScript& script, const ReplayOptions& options);
+    ~ReplayJob();
+    ReplayJob(const ReplayJob&) = delete;
+    ReplayJob& operator=(const ReplayJob&) = delete;
+
+    bool Step(int frames);
+    // Complete once Step returned true.
+    const ReplayResult& Result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
 
 // The report as one JSON object, and readably with the board drawn in text.
 std::string ReportJson(const ReplayReport& report);

@@ -12,6 +12,7 @@
 // crashes depend on timing along the curves, not on cell counts.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,15 +72,36 @@ struct SolveResult {
     std::int32_t lowerBound = 0;
     std::int32_t winning = 0;  // winning layouts at the minimum
     SolveLayout solution;
-    std::vector<SolveLayout> traps;  // losing layouts at the minimum and one above
-    std::int64_t nodes = 0;          // route steps searched
-    std::int64_t candidates = 0;     // layouts played by the game
-    std::int64_t unreproduced = 0;   // layouts the actions did not build (never counted as a win)
+    std::vector<SolveLayout> winners;  // every winning layout at the minimum, the solution first
+    std::vector<SolveLayout> traps;    // losing layouts at the minimum and one above
+    std::int64_t nodes = 0;            // route steps searched
+    std::int64_t candidates = 0;       // layouts played by the game
+    std::int64_t unreproduced = 0;     // layouts the actions did not build (never counted as a win)
     double seconds = 0.0;
     std::string error;  // when the level could not be played at all
 };
 
 SolveResult Solve(const SolveProblem& problem);
+
+// The same search in slices, for a caller that must not stall (the game's hints): each Step does the
+// set-up, the routes of one piece count, or plays one layout, and says whether the search is over.
+// Stepped to the end, the result is Solve's.
+class SolveJob {
+public:
+    explicit SolveJob(SolveProblem problem);
+    ~SolveJob();
+    SolveJob(const SolveJob&) = delete;
+    SolveJob& operator=(const SolveJob&) = delete;
+
+    bool Step();
+    bool Done() const;
+    // Complete once Done.
+    const SolveResult& Result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
 
 // The replay script of a layout's actions, for a map file or a configuration.
 std::string SolutionScript(const SolveProblem& problem, const SolveLayout& layout, const std::string& mapRef);

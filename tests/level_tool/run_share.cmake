@@ -1,0 +1,40 @@
+# quillo-level encode, then decode, on one level map: the decoded file must equal the map byte for byte.
+# With -DCHANGE=ON the code gets one character changed first and decode must refuse it ("checksum").
+#
+#   -DTOOL=<quillo-level> -DMAP=<level map> -DWORK=<scratch folder>
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${TOOL}" encode "${MAP}" --rail 7 --stars 7,5,4 RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT code EQUAL 0 OR out STREQUAL "")
+  message(FATAL_ERROR "encode failed (${code}): ${out}${err}")
+endif()
+message("code: ${out}")
+if(CHANGE)
+  string(SUBSTRING "${out}" 0 3 head)
+  string(SUBSTRING "${out}" 3 1 middle)
+  string(SUBSTRING "${out}" 4 -1 tail)
+  if(middle STREQUAL "Q")
+    set(middle "R")
+  else()
+    set(middle "Q")
+  endif()
+  set(out "${head}${middle}${tail}")
+endif()
+execute_process(COMMAND "${TOOL}" decode "${out}" --out "${WORK}/map.json" RESULT_VARIABLE code OUTPUT_VARIABLE said
+                ERROR_VARIABLE err)
+message("${said}${err}")
+if(CHANGE)
+  if(NOT code EQUAL 2 OR NOT err MATCHES "checksum" OR EXISTS "${WORK}/map.json")
+    message(FATAL_ERROR "a changed code was not refused by its checksum (exit ${code})")
+  endif()
+  return()
+endif()
+if(NOT code EQUAL 0 OR NOT said MATCHES "budget 7, stars 7,5,4")
+  message(FATAL_ERROR "decode failed (${code})")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${MAP}" "${WORK}/map.json" RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the decoded map differs from ${MAP}")
+endif()
