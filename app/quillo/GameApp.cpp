@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "net/UpdateRun.h"
+#include "net/UpdateSettings.h"
 #include "offers/OfferSeams.h"
 #include "platform/Browser.h"
 #include "platform/DataFolderLock.h"
@@ -47,8 +49,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRoot.h"
 #include "progression/LevelManager.h"
+#include "screens/ApplicationSetting.h"
 #include "screens/GameSceneSetup.h"
 #include "screens/GameScreens.h"
+#include "screens/LoadingEntry.h"
+#include "screens/LoadingPlan.h"
+#include "screens/LoadingScene.h"
 #include "screens/StarDiscriptionBox.h"
 #include "screens/chapters/MainScreenPanels.h"
 #include "script/ScriptPlayer.h"
@@ -112,31 +118,131 @@ std::optional<std::vector<PlayerAction>> LoadSolution(platform::Runtime& runtime
     return result.script->actions;
 }
 
-// How long start-up waits for the remote configuration update before it goes on.
-constexpr double kUpdateWaitSeconds = 3.0;
+// Where start-up stands: the loading screen hands over to the main screen, which may go straight on
+// into a level behind the fade.
+struct StartupState {
+    bool mainShown = false;
+    bool badLevel = false;  // the level asked for is not in the tables
+    // Start-up is over once the main screen is there and no fade covers it or the level it went into.
+    bool Settled() const { return mainShown && BlackCutDialog::I() == nullptr; }
+};
 
-// Starts the update and waits for it at most kUpdateWaitSeconds of real time; it goes on in the
-// background after that, and what it delivers counts from the next start.
-std::unique_ptr<UpdateVersion> StartUpdate(const GameAppOptions& options, platform::Runtime& runtime) {
-    UpdateSettings settings;
-    settings.base = options.updateBase.value_or(PlayerPrefsOperator::GetString("update-base"));
-    settings.caFile = options.updateCa.value_or(PlayerPrefsOperator::GetString("update-ca"));
-    settings.pubkeyFile = options.updatePubkey.value_or(PlayerPrefsOperator::GetString("update-pubkey"));
-    UseUpdateSettings(settings);
-    auto update = std::make_unique<UpdateVersion>();
-    platform::RealClock realClock;
-    const UpdateWait wait = RunUpdate(*update, realClock, kUpdateWaitSeconds, [&] {
-        runtime.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", wait.seconds);
-    if (wait.finished)
-        Log::Info(std::string("start-up: the update ended after ") + seconds + " s; loading");
-    else
-        Log::Info(std::string("start-up: loading after ") + seconds +
-                  " s; the update goes on in the background");
-    return update;
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
+// The loading screen's steps as this program runs them: the tables and the adverts, the player's data,
+// the daily login; the remote configuration check when an update base is set; then the main screen and
+// what follows it (the gift, the first level or the level asked for).
+void PlanLoading(GameContext& context, UpdateVersion& update, const platform::RealClock& realClock,
+                 StartupState& state, std::optional<LevelChoice> requested) {
+    LoadingPlan& plan = context.Get<LoadingPlan>();
+    plan.initRecords = [] { DB::Init(); };
+    plan.startSteps = {
+        [&context] {
+            if (!ConfigManager::Initialize()) {
+                for (const auto& problem : ConfigManager::Problems())
+                    Log::Error(problem);
+            }
+            InstallAdvertising(context);
+        },
+        [] {},  // the platform SDKs: nothing to start on the desktop
+    };
+    plan.loadData = [] { DataManager::I().LoadData(); };
+    plan.endSteps = {
+        [&context] { InstallAudio(context); },  // the chapter data is read on first use
+        // The start's bookkeeping (the daily login) and its analytics events.
+        [] {
+            LogEventLogin::Init();
+            LogEvent::Instance().FirstLogin();
+        },
+    };
+    plan.realClock = &realClock;
+    if (!UpdateSettings::Current().base.empty()) {
+        auto started = std::make_shared<double>(0.0);
+        plan.checkVersion = [&update, &realClock, started](std::function<void()> finish) {
+            *started = realClock.RealtimeSinceStartup();
+            update.func_finish = [&realClock, started, finish] {
+                Log::Info("start-up: the update ended after " +
+                          SecondsText(realClock.RealtimeSinceStartup() - *started) + " s; loading");
+                finish();
+            };
+            update.CheckVersion();
+        };
+        // What the update delivers after this counts from the next start.
+        plan.abandonCheck = [&update, &realClock, started] {
+            update.func_finish = nullptr;
+            Log::Info("start-up: loading after " + SecondsText(realClock.RealtimeSinceStartup() - *started) +
+                      " s; the update goes on in the background");
+        };
+    }
+    GameScope* scope = &GameScope::Of(context);
+    plan.loaded = [scope, &state, requested] {
+        SceneMgr::LoadScene(kMainScene, [scope, &state, requested] {
+            OnMainSceneShown(*scope, requested);
+            state.mainShown = true;
+        });
+    };
+}
+
+// Frames at 60 a second until start-up has settled or the window closed; false when it closed. Logs
+// when the first loading frame was drawn, when the main screen was ready and when the level it went
+// into was, each as wall-clock milliseconds and seconds since the game began, with the longest frame of
+// work (update and drawing, without the wait between frames) of the loading and of the way in.
+bool RunStartup(platform::AppHost& host, const StartupState& state, bool fixedStep,
+                std::chrono::steady_clock::time_point began) {
+    using clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(platform::Runtime::kFixedStep));
+    const auto since = [began](clock::time_point t) {
+        return std::chrono::duration<double>(t - began).count();
+    };
+    const auto mark = [&](const char* what, clock::time_point t, int frames, double longest, int at) {
+        Log::Info(std::string("start-up: ") + what + " at " +
+                  std::to_string(platform::RealClock().UnixMillis()) + " ms (" + SecondsText(since(t)) +
+                  " s in), " + std::to_string(frames) + " frames, the longest " +
+                  SecondsText(longest * 1000.0) + " ms of work (frame " + std::to_string(at) + ")");
+    };
+    int frames = 0;
+    int loadingFrames = 0;
+    double longestLoading = 0.0;
+    double longestEntry = 0.0;
+    int longestLoadingAt = 0;
+    int longestEntryAt = 0;
+    bool mainLogged = false;
+    auto next = clock::now();
+    while (!state.Settled()) {
+        const auto start = clock::now();
+        if (!host.Frame(fixedStep)) return false;
+        const auto end = clock::now();
+        const double work = std::chrono::duration<double>(end - start).count();
+        ++frames;
+        if (!mainLogged) {
+            if (work > longestLoading) {
+                longestLoading = work;
+                longestLoadingAt = frames;
+            }
+            if (frames == 1) mark("the first loading frame", end, frames, longestLoading, longestLoadingAt);
+            if (state.mainShown) {
+                mark("the main screen ready", end, frames, longestLoading, longestLoadingAt);
+                mainLogged = true;
+                loadingFrames = frames;
+            }
+        } else if (work > longestEntry) {
+            longestEntry = work;
+            longestEntryAt = frames - loadingFrames;
+        }
+        if (fixedStep) continue;
+        next += step;
+        const auto now = clock::now();
+        if (next < now) next = now;
+        std::this_thread::sleep_until(next);
+    }
+    if (frames > loadingFrames && mainLogged)
+        mark("the level in play", clock::now(), frames - loadingFrames, longestEntry, longestEntryAt);
+    return true;
 }
 
 // A second game on a data folder in use: the player is told in a tip (and on standard error) and the
@@ -190,6 +296,7 @@ int RunGame(const GameAppOptions& options) {
         return 1;
     }
 #endif
+    const auto began = std::chrono::steady_clock::now();
     // A bad script is reported before anything starts.
     std::vector<ScriptStep> scriptSteps;
     const bool scripted = !options.script.empty();
@@ -241,17 +348,18 @@ int RunGame(const GameAppOptions& options) {
         if (!folderLock.held()) Log::Warning("quillo: the data folder is not locked: " + folderLock.error());
     }
 
-    // The remote configuration first, so that what it delivers is read by everything below.
-    const std::unique_ptr<UpdateVersion> update = StartUpdate(options, runtime);
+    // The remote configuration update's settings; the check itself runs beside the loading screen's
+    // counter, before the tables are read, so that what it delivers is read by everything after it.
+    UpdateSettings settings;
+    settings.base = options.updateBase.value_or(PlayerPrefsOperator::GetString("update-base"));
+    settings.caFile = options.updateCa.value_or(PlayerPrefsOperator::GetString("update-ca"));
+    settings.pubkeyFile = options.updatePubkey.value_or(PlayerPrefsOperator::GetString("update-pubkey"));
+    UseUpdateSettings(settings);
+    const auto update = std::make_unique<UpdateVersion>();
+    const platform::RealClock realClock;
 
-    // Tables, then the player's data.
-    if (!ConfigManager::Initialize()) {
-        for (const auto& problem : ConfigManager::Problems())
-            Log::Error(problem);
-    }
-    DB::Init();
-    DataManager::I().LoadData();
-    // The player's language (stored, else the system's, else the default), logged once.
+    // The player's language (stored, else the system's, else the default), logged once; the loading
+    // screen's text is the first to use it.
     LanguageManager::Instance();
     // The dialogs' texts come from the player's language table (a key the table lacks reads as itself).
     UILanguage::SetLookup([](std::string_view key, const std::vector<std::string>& params) {
@@ -262,13 +370,8 @@ int RunGame(const GameAppOptions& options) {
     GuidanceManager::Install(context);
     InstallBoardPlay(context);
     InstallAnalytics(context);
-    InstallAdvertising(context);
     InstallOffers(context);
-    InstallAudio(context);
     InstallNotifications(context);
-    // The start's bookkeeping and its events, as the loading screen does them.
-    LogEventLogin::Init();
-    LogEvent::Instance().FirstLogin();
 
     platform::Scene& scene = runtime.scene();
     auto& ui = platform::ui::UIRoot::Get(scene);
@@ -290,12 +393,9 @@ int RunGame(const GameAppOptions& options) {
     };
     NotificationMessageManager::Instance().raiseWindow = [&host] { host.Raise(); };
     host.onFocus = [](bool focused) { AppUtil::ApplicationFocus(focused); };
-    SceneMgr::SetBasicValues(&ui.sceneObject());
     GameScope& scope = GameScope::Of(context);
     InstallWebBridge(runtime, scope);
     WatchStore(PlayerPrefsOperator::Store(), !options.autoplay);
-
-    // The game screen with the level's board.
     InstallGameScreens(context);
     InstallHints(context);
     scope.Services().copyText = [&host](const std::string& text) { host.SetClipboardText(text); };
@@ -304,16 +404,27 @@ int RunGame(const GameAppOptions& options) {
     Helper::Init();
     Helper::SetQuitHandler([&host] { host.RequestQuit(); });
     GameManager& game = scope.Game();
-    if (const int levels = LevelManager::FixedLevelCount(); options.level > levels) {
-        std::fprintf(stderr, "quillo: there is no level %d: there are levels 1\u2013%d\n", options.level,
-                     levels);
-        return 2;
-    }
-    const LevelChoice choice{options.level, true};
-    if (const std::optional<std::string> error = OpenGameScreen(scope, choice)) {
-        // The level does not start; the player's data is untouched.
-        Log::Error("level " + std::to_string(options.level) + " does not start: " + *error);
-        return 1;
+
+    // The application object opens the loading screen on the first frame; the loading screen goes on
+    // to the main screen, and from there into level 1 for a new player or the level asked for.
+    StartupState startup;
+    std::optional<LevelChoice> requested;
+    if (options.level) requested = LevelChoice{*options.level, true};
+    PlanLoading(context, *update, realClock, startup, requested);
+    // A level that the tables do not have is a usage error, found once the tables are read.
+    {
+        LoadingPlan& plan = context.Get<LoadingPlan>();
+        plan.loaded = [&, loaded = plan.loaded] {
+            if (const int levels = LevelManager::FixedLevelCount();
+                options.level && *options.level > levels) {
+                std::fprintf(stderr, "quillo: there is no level %d: there are levels 1\u2013%d\n",
+                             *options.level, levels);
+                startup.badLevel = true;
+                host.RequestQuit();
+                return;
+            }
+            if (loaded) loaded();
+        };
     }
 
     // While the cars run, the run speed's fixed steps per drawn frame; one step otherwise.
@@ -322,15 +433,31 @@ int RunGame(const GameAppOptions& options) {
         return options.speed ? *options.speed : Settings::RunSpeed();
     };
 
-    // The testers' GM panel exists only when asked for.
+    // The testers' GM panel exists only when asked for; it counts the levels of the tables and shows the
+    // player's level, so it comes once loading has read both.
     std::unique_ptr<GMPanel> gm;
     if (options.gm) {
-        gm = std::make_unique<GMPanel>(scene,
-                                       static_cast<std::int32_t>(ConfigManager::cfgLevelFixed().size()));
-        host.onChord = [&](const platform::KeyChord& chord) {
-            return gm->OnKey(chord.name, ui.focusedInput());
+        LoadingPlan& plan = context.Get<LoadingPlan>();
+        plan.loaded = [&, loaded = plan.loaded] {
+            gm = std::make_unique<GMPanel>(scene,
+                                           static_cast<std::int32_t>(ConfigManager::cfgLevelFixed().size()));
+            host.onChord = [&](const platform::KeyChord& chord) {
+                return gm->OnKey(chord.name, ui.focusedInput());
+            };
+            if (loaded) loaded();
         };
     }
+    platform::SceneObject* application = scene.CreateObject("ApplicationSetting");
+    scene.MarkPersistent(application);
+    application->AddComponent<ApplicationSetting>([&](ApplicationSetting& a) {
+        using platform::ui::UILayer;
+        a.tfMainCanvas = &ui.sceneObject();
+        a.tfDownRoot = ui.Layer(UILayer::Down);
+        a.tfMainRoot = ui.Layer(UILayer::Main);
+        a.tfTopRoot = ui.Layer(UILayer::Top);
+        a.tfSuperRoot = ui.Layer(UILayer::Super);
+        a.sLoadScene = LoadingScene::kPath;
+    });
 
     host.onKey = [&](HostKey key) {
         switch (key) {
@@ -386,16 +513,25 @@ int RunGame(const GameAppOptions& options) {
     };
 
     if (scripted) {
-        ScriptPlayer player(std::move(scriptSteps), host, runtime, game);
+        ScriptPlayer player(std::move(scriptSteps), host, runtime, game,
+                            [&startup] { return startup.Settled(); });
         const bool passed = player.Run();
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, so a dump afterwards sees it all
+        if (startup.badLevel) return 2;
         if (passed) return 0;
         std::fprintf(stderr, "script:%d: %s\n", player.failure()->line, player.failure()->why.c_str());
         return 3;
     }
 
+    if (!RunStartup(host, startup, fixedStep, began)) return startup.badLevel ? 2 : 0;
+
     if (options.autoplay) {
-        auto actions = LoadSolution(runtime, options.level);
+        const int level = options.level.value_or(1);
+        if (!game.Level() || SceneMgr::GetCurSceneName() != kGameScene) {
+            Log::Error("autoplay: level " + std::to_string(level) + " is not in play after start-up");
+            return 1;
+        }
+        auto actions = LoadSolution(runtime, level);
         if (!actions) return 1;
         // The touch area's own mapping, run backwards: the mouse lands where the cell is found again.
         Autoplay autoplay(std::move(*actions), [&scope](Vec2i cell) {
@@ -442,9 +578,9 @@ int RunGame(const GameAppOptions& options) {
             Log::Warning("autoplay refused " + line);
         const bool won = game.Status() == OperatingStatus::Win;
         if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
-        Log::Info(std::string("autoplay: level ") + std::to_string(options.level) +
-                  (won ? " won" : " not won") + " after " + std::to_string(frame) + " frames, " +
-                  std::to_string(host.framesDrawn()) + " drawn, " +
+        Log::Info(std::string("autoplay: level ") + std::to_string(level) + (won ? " won" : " not won") +
+                  " after " + std::to_string(frame) + " frames, " + std::to_string(host.framesDrawn()) +
+                  " drawn, " +
                   std::to_string(drawnAtStart ? drawnAtEnd.value_or(host.framesDrawn()) - *drawnAtStart : 0) +
                   " of them during the run");
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, as when the app goes away
@@ -465,7 +601,7 @@ int RunGame(const GameAppOptions& options) {
         host.Run();
     }
     DataManager::OnApplicationPause(true);
-    return 0;
+    return startup.badLevel ? 2 : 0;
 }
 
 }  // namespace quillo

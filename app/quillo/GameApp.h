@@ -1,6 +1,6 @@
 #pragma once
 // The game program: the context on the real (or, for autoplay and screenshots, a fixed-step) clock, the
-// player's data and tables loaded, the game scene with its board, and the window's keys.
+// start-up through the loading screen to the main screen (or on into a level), and the window's keys.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,9 @@
 namespace quillo {
 
 struct GameAppOptions {
-    int level = 1;                           // fixed level to open
+    // A fixed level to enter once loading is done (with its energy cost unless it is the free first
+    // level); without it the game starts as a player's phone would.
+    std::optional<int> level;
     bool autoplay = false;                   // play the level's reference solution with mouse events
     std::string screenshot;                  // write a PNG after `frames` frames, then exit
     int frames = -1;                         // frames to run (-1: until closed)

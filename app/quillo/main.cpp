@@ -26,10 +26,13 @@ quillo::tools::ToolHelp Help() {
         "The railway puzzle game. It needs a display (DISPLAY set, an X server or Xvfb); without one,\n"
         "--screenshot and --script run offscreen.";
     help.options = {
-        {"--level N", "open fixed level N (default: the first level)"},
+        {"--level N",
+         "after loading, enter fixed level N (its start energy unless it is the free first level);\n"
+         "without it the main screen, or level 1 for a new player"},
         {"--autoplay", "play the level's reference solution with the mouse; exit 0 when won, 1 when not"},
         {"--screenshot FILE", "render, write a PNG to FILE and exit (offscreen when there is no display)"},
-        {"--frames N", "run N frames, then exit (with --screenshot: the frames before the picture)"},
+        {"--frames N",
+         "run N frames after start-up, then exit (with --screenshot: the frames before the picture)"},
         {"--size WxH", "window size in pixels (default 540x960)"},
         {"--data-dir DIR", "keep the player's data (save store and local files) in DIR"},
         {"--update-base URL", "fetch the remote configuration update from URL (https; empty: off)"},
@@ -42,7 +45,8 @@ quillo::tools::ToolHelp Help() {
          "click PATH, click-at X Y, drag-cells X,Y X,Y..., tap-cell X,Y, key NAME,\n"
          "window minimise|restore, paste TEXT, solve, expect PATH visible|hidden, expect-text PATH\n"
          "TEXT, expect-size PATH W H, expect-scene NAME, shot FILE, dump-ui FILE; PATH is the end of\n"
-         "an object's path of names (GameView/_go)"},
+         "an object's path of names (GameView/_go). Steps start once start-up has settled; a first\n"
+         "step from-launch starts them on the loading screen"},
         {"--clock yyyyMMddHHmmss",
          "with --script, --autoplay or --screenshot: the local wall-clock time at the start; it moves\n"
          "on with the frames"},
@@ -130,7 +134,9 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         const auto bad = [&](const char* what) { return UsageError(kTool, arg + " " + value + ": " + what); };
         if (arg == "--level") {
-            if (!ParseInt(value, options.level) || options.level <= 0) return bad("not a level number");
+            int level = 0;
+            if (!ParseInt(value, level) || level <= 0) return bad("not a level number");
+            options.level = level;
         } else if (arg == "--screenshot") {
             options.screenshot = value;
         } else if (arg == "--frames") {

@@ -11,7 +11,7 @@
 #include "screens/GameMgr.h"
 #include "screens/GameView.h"
 #include "screens/HudSprites.h"
-#include "screens/MainView.h"
+#include "screens/MainSceneTemplates.h"
 #include "screens/PauseDialog.h"
 #include "screens/StarDiscriptionBox.h"
 #include "screens/StarView.h"
@@ -382,22 +382,6 @@ SceneObject* BuildStarBox(Scene& scene, SceneObject* parent) {
     return &self;
 }
 
-SceneObject* BuildMainScene(Scene& scene, SceneObject* parent) {
-    SceneObject& self = AddFill(scene, parent, "MainScene")->sceneObject();
-    AddImage(self, {0.16f, 0.2f, 0.16f, 1.0f});
-    AddLabel(scene, &self, "Title", {900.0f, 220.0f}, {0.0f, 420.0f}, "Quillo", 150, palette::kWhite);
-    Text* level = AddLabel(scene, &self, "levelText", {700.0f, 110.0f}, {0.0f, 140.0f}, "", font::kTitle,
-                           palette::kWhite);
-    MButton* play =
-        AddIconButton(scene, &self, "playButton", {0.5f, 0.5f}, {520.0f, 200.0f}, {0.0f, -120.0f},
-                      palette::kYes, palette::kYesShade, hud::kPlay, UILanguage::Get("Main_Play"));
-    self.AddComponent<MainView>([&](MainView& v) {
-        v.playButton = play;
-        v.levelText = level;
-    });
-    return &self;
-}
-
 void RegisterIfMissing(platform::Resources& resources, const char* path,
                        platform::Resources::Factory factory) {
     if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
@@ -409,7 +393,7 @@ void EnsureScreenTemplates(platform::Resources& resources) {
     RegisterCommonDialogTemplates(resources);
     RegisterIfMissing(resources, "GameScene", BuildGameScene);
     RegisterIfMissing(resources, "GameScene3D", BuildGameScene3D);
-    RegisterIfMissing(resources, "MainScene", BuildMainScene);
+    RegisterMainSceneTemplates(resources);
     RegisterIfMissing(resources, PauseDialog::kPath, BuildPauseDialog);
     RegisterIfMissing(resources, StarDiscriptionBox::kPath, BuildStarBox);
 }

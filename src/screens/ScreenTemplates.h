@@ -1,8 +1,8 @@
 #pragma once
 // The templates of the game's screens and their dialogs, built in code: the game screen "GameScene"
-// (the HUD) with its 3D half "GameScene3D" (the board's roots), the main screen "MainScene", the pause
-// dialog "Pause/PauseDialog" and the star explanation "UI/Star/StarBox". A template already registered
-// under a path (a test's stand-in) is kept.
+// (the HUD) with its 3D half "GameScene3D" (the board's roots), the loading and main screens
+// (MainSceneTemplates.h), the pause dialog "Pause/PauseDialog" and the star explanation "UI/Star/StarBox". A
+// template already registered under a path (a test's stand-in) is kept.
 
 namespace quillo::platform {
 class Resources;

@@ -68,10 +68,19 @@ const char* ToolButtonName(OperatingStatus mode) {
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, platform::AppHost& host, platform::Runtime& runtime,
-                           GameManager& game)
-    : _steps(std::move(steps)), _host(host), _runtime(runtime), _game(game) {}
+                           GameManager& game, std::function<bool()> settled)
+    : _steps(std::move(steps)), _host(host), _runtime(runtime), _game(game), _settled(std::move(settled)) {}
 
 bool ScriptPlayer::Run() {
+    const bool fromLaunch = !_steps.empty() && _steps.front().kind == ScriptStep::Kind::FromLaunch;
+    if (!fromLaunch && _settled) {
+        const int limit = FramesFor(kSettleTimeout);
+        int frame = 0;
+        while (!_settled()) {
+            if (frame++ >= limit) return Fail("the start-up did not settle within 30 s");
+            if (!Frames(1)) return Fail("the game closed during start-up");
+        }
+    }
     if (!Frames(1)) return false;
     for (const ScriptStep& step : _steps) {
         _line = step.line;
@@ -157,6 +166,8 @@ bool ScriptPlayer::RunStep(const ScriptStep& step) {
         case Kind::DumpUi:
             if (platform::fs::WriteText(step.word, DumpUi(_runtime.scene()))) return true;
             return Fail("could not write " + step.word);
+        case Kind::FromLaunch:
+            return true;
     }
     return Fail("unknown step");
 }

@@ -4,6 +4,7 @@
 // and the handlers all run as they do for a person; a click on a named object first checks that the
 // pointer's hit test lands on that object, so a button under a dialog fails the step.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,16 +27,22 @@ struct PlayerAction;
 
 class ScriptPlayer {
 public:
+    // settled tells when the game's start-up is over (the main screen, or the level it went into, is
+    // ready for input); unset, the game counts as settled from the first frame.
     ScriptPlayer(std::vector<ScriptStep> steps, platform::AppHost& host, platform::Runtime& runtime,
-                 GameManager& game);
+                 GameManager& game, std::function<bool()> settled = nullptr);
+
+    // How long a script waits for the start-up to settle before it fails.
+    static constexpr double kSettleTimeout = 30.0;
 
     struct Failure {
         int line = 0;
         std::string why;
     };
 
-    // Runs one frame for the screen to settle, then every step in order until one fails or the game
-    // closes. True when every step passed.
+    // Runs frames until the start-up has settled (unless the first step is from-launch), one frame
+    // more for the screen to settle, then every step in order until one fails or the game closes. True
+    // when every step passed.
     bool Run();
     const std::optional<Failure>& failure() const { return _failure; }
 
@@ -68,6 +75,7 @@ private:
     platform::AppHost& _host;
     platform::Runtime& _runtime;
     GameManager& _game;
+    std::function<bool()> _settled;
     int _line = 0;
     bool _closed = false;
     std::optional<Failure> _failure;

@@ -32,6 +32,7 @@ constexpr Keyword kKeywords[] = {
     {"expect-scene", Kind::ExpectScene},
     {"shot", Kind::Shot},
     {"dump-ui", Kind::DumpUi},
+    {"from-launch", Kind::FromLaunch},
     {"expect-size", Kind::ExpectSize},
 };
 
@@ -266,6 +267,9 @@ std::optional<ScriptStep> ParseLine(std::string_view line, const std::vector<Tok
         case Kind::Solve:
             if (!arity(0, 0, "solve")) return std::nullopt;
             break;
+        case Kind::FromLaunch:
+            if (!arity(0, 0, "from-launch")) return std::nullopt;
+            break;
         case Kind::Paste:
             if (!arity(1, 1, "paste TEXT")) return std::nullopt;
             step.text = tokens[1].text;
@@ -327,7 +331,10 @@ ScriptParseResult ParseScript(std::string_view text) {
         if (error.empty() && !tokens.empty()) {
             if (auto step = ParseLine(line, tokens, error)) {
                 step->line = number;
-                result.steps.push_back(std::move(*step));
+                if (step->kind == ScriptStep::Kind::FromLaunch && !result.steps.empty())
+                    error = "from-launch must be the first step";
+                else
+                    result.steps.push_back(std::move(*step));
             }
         }
         if (!error.empty()) {

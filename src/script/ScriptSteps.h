@@ -30,6 +30,7 @@ struct ScriptStep {
         ExpectScene,  // expect-scene NAME
         Shot,         // shot FILE: a PNG of the screen
         DumpUi,       // dump-ui FILE: the UI tree as JSON
+        FromLaunch,   // from-launch: the first step only; the script starts on the loading screen
         ExpectSize,   // expect-size PATH WIDTH HEIGHT: the object's size on the screen, in pixels
     };
 

@@ -9,6 +9,7 @@ keys() {
   local name=$1
   rm -rf "$work/$name" && mkdir -p "$work/$name"
   "$data_tool" set User.maxLv int 5 --data-dir "$work/$name" >/dev/null || exit 1
+  "$data_tool" set Bag.energy int 1 --data-dir "$work/$name" >/dev/null || exit 1
   SDL_VIDEODRIVER=dummy "$quillo" --script "$scripts/comforts_$name.txt" --data-dir "$work/$name" --level 5 \
     >"$work/$name/stdout.txt" 2>"$work/$name/stderr.txt" || { cat "$work/$name/stderr.txt" >&2; exit 1; }
   "$data_tool" dump --data-dir "$work/$name" | grep -E '^  "[^"]+": \{' | sed -E 's/^  "([^"]+)".*/\1/' | sort

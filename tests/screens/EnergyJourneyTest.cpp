@@ -25,7 +25,7 @@ protected:
         Step(20);
     }
     void PressPlay() {
-        Click(Hud("playButton"));
+        Click(Hud("pContentView/tfContent/HomePanel/playButton"));
         RunFor(1.0);  // the fade to black, the switch and the load
     }
     // Starts the run and waits for the restart button.
@@ -68,7 +68,7 @@ TEST_F(EnergyJourney, PlayAndRestartEachCostOneThenTheOfferOpens) {
 TEST_F(EnergyJourney, PlayWithoutEnergyOpensTheOfferAndStaysOnTheMainScreen) {
     Seed(4, 0);
     OpenMainScreen();
-    Click(Hud("playButton"));
+    Click(Hud("pContentView/tfContent/HomePanel/playButton"));
     RunFor(1.0);
     EXPECT_EQ(Count("energy offer"), 1);
     EXPECT_EQ(SceneMgr::GetCurSceneName(), kMainScene);

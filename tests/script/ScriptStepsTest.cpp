@@ -98,6 +98,7 @@ TEST(ScriptStepsTest, EveryStepReadsIntoItsRecord) {
         {"expect-scene GameScene", With(Step(Kind::ExpectScene), [](auto& s) { s.word = "GameScene"; })},
         {"shot out/level1.png", With(Step(Kind::Shot), [](auto& s) { s.word = "out/level1.png"; })},
         {"  dump-ui\tui.json  # all of it", With(Step(Kind::DumpUi), [](auto& s) { s.word = "ui.json"; })},
+        {"from-launch", Step(Kind::FromLaunch)},
         {"expect-size _background 900 657.5", With(Step(Kind::ExpectSize),
                                                    [](auto& s) {
                                                        s.word = "_background";
@@ -171,6 +172,8 @@ TEST(ScriptStepsTest, ABadLineIsNamedAndNoStepIsKept) {
         {"expect-scene", "expected: expect-scene NAME"},
         {"shot", "expected: shot FILE"},
         {"dump-ui a b", "expected: dump-ui FILE"},
+        {"from-launch", "from-launch must be the first step"},
+        {"from-launch now", "expected: from-launch"},
         {"expect-size _background 900", "expected: expect-size PATH WIDTH HEIGHT"},
         {"expect-size _background 900 -1", "a width and a height in pixels"},
     };

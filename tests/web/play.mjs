@@ -84,10 +84,12 @@ async function openGame(context, url) {
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));
   const started = Date.now();
   await page.goto(url);
-  // Interactive: the board is there and the start button takes a press.
+  // Interactive: the board is there, the start button takes a press, and no fade covers the screen
+  // (the game comes to level 1 through the loading and main screens).
   await waitFor(page, 'the game screen', async () => {
     const ui = await call(page, 'quillo_dump_ui');
-    return ui?.objects?.some((o) => o.name === '_go' && o.interactable);
+    return ui?.objects?.some((o) => o.name === '_go' && o.interactable) &&
+      !ui.objects.some((o) => o.name === 'BlackCutDialog');
   }, 90);
   return { page, lines, ready: (Date.now() - started) / 1000 };
 }
