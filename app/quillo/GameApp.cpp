@@ -48,6 +48,7 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRoot.h"
+#include "progression/LevelChapterManger.h"
 #include "progression/LevelManager.h"
 #include "screens/ApplicationSetting.h"
 #include "screens/GameSceneSetup.h"
@@ -152,7 +153,11 @@ void PlanLoading(GameContext& context, UpdateVersion& update, const platform::Re
     };
     plan.loadData = [] { DataManager::I().LoadData(); };
     plan.endSteps = {
-        [&context] { InstallAudio(context); },  // the chapter data is read on first use
+        [&context] {
+            InstallAudio(context);
+            // The fixed chapters, built once the tables are there; the endless pages follow the player.
+            LevelChapterManger::Instance().InitData();
+        },
         // The start's bookkeeping (the daily login) and its analytics events.
         [] {
             LogEventLogin::Init();

@@ -30,6 +30,14 @@ void InstallAudio(GameContext& context) {
     services.pauseMusic = [with] { with([](AudioMgr& a) { a.PauseMusic(); }); };
     services.resumeMusic = [with] { with([](AudioMgr& a) { a.ResumeMusic(); }); };
     services.stopAllSounds = [with] { with([](AudioMgr& a) { a.StopSoundAll(); }); };
+    // The settings' switches (each stores its own record).
+    services.setMusicOn = [with](bool on) { with([on](AudioMgr& a) { a.SetMusicOn(on); }); };
+    services.setSoundOn = [with](bool on) { with([on](AudioMgr& a) { a.SetSoundOn(on); }); };
+    services.setShockOn = [](bool on) {
+        VibrationController::Instance().SetShockOn(on);
+        // Switching vibration on lets the player feel that it is on.
+        if (on) VibrationController::Instance().ImpactL();
+    };
 
     TrainSounds& cars = context.Get<TrainMotion>().Sounds();
     cars.playLoop = [with](std::string_view clip, std::string_view alias) {

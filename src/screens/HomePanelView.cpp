@@ -43,7 +43,9 @@ void HomePanelView::Start() {
     const auto& fixed = ConfigManager::cfgLevelFixed();
     const IPlayerRecords* records = scope.Services().records;
     const std::int32_t maxLv = DB::User().MaxLv();
-    const std::int32_t stars = DB::Bag().Star();
+    // The stars the player has collected (what the star gates compare); the bag's star count is
+    // never changed by a win, so comparing it would never show the mark.
+    const std::int32_t stars = DB::User().StarNumber();
     for (size_t i = 0; i < fixed.size() && static_cast<std::int64_t>(i) < maxLv && !unlockable; ++i) {
         const cfgLevelFixed& row = fixed[i];
         if (row.UnlockStars <= 0 || stars < row.UnlockStars) continue;

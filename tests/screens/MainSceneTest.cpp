@@ -176,6 +176,7 @@ TEST_F(MainSceneTest, TheUnlockMarkShowsForASkippedStarLockedLevelWhoseStarsAreT
         std::int32_t stars;
         std::optional<std::int32_t> won;
         bool shown;
+        std::int32_t bagStars = 0;
     };
     const Case cases[] = {
         {gated->LevelNum + 1, gated->UnlockStars, std::nullopt, true},  // skipped, stars there
@@ -183,11 +184,14 @@ TEST_F(MainSceneTest, TheUnlockMarkShowsForASkippedStarLockedLevelWhoseStarsAreT
         {gated->LevelNum + 1, gated->UnlockStars - 1, std::nullopt, false},
         {gated->LevelNum + 1, gated->UnlockStars, 2, false},             // already won
         {gated->LevelNum - 1, gated->UnlockStars, std::nullopt, false},  // not reached yet
+        // The bag's star count is not what the gate compares.
+        {gated->LevelNum + 1, 0, std::nullopt, false, gated->UnlockStars},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.maxLv) + " " + std::to_string(c.stars));
         Seed(c.maxLv, 3);
-        DB::Bag().SetStar(c.stars);
+        DB::User().SetStarNumber(c.stars);
+        DB::Bag().SetStar(c.bagStars);
         if (c.won) services().records->SetLevelStars(true, gated->LevelNum, *c.won);
         OpenMain();
         EXPECT_EQ(Visible("pContentView/tfContent/HomePanel/chapterButton/_unLockTip"), c.shown);
