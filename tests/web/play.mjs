@@ -150,6 +150,19 @@ try {
   console.log('web check: after a reload the win is still stored, ' + JSON.stringify(after));
   if (shots) await page.screenshot({ path: path.join(shots, 'web-reloaded.png') });
 
+  await page.close();
+
+  // Without options the game starts as a returning player's phone would: on the main screen.
+  page = await profile.newPage();
+  await page.goto(`${base}/quillo.html`);
+  const home = await waitFor(page, 'the main screen', async () => {
+    const s = await call(page, 'quillo_state');
+    return s && s.scene === 'MainScene' ? s : null;
+  }, 90);
+  await page.waitForTimeout(800);
+  console.log('web check: a returning player starts on the main screen, ' + JSON.stringify(home));
+  if (shots) await page.screenshot({ path: path.join(shots, 'web-main.png') });
+
   // Turning the phone: the canvas follows the new shape of the page.
   await page.setViewportSize({ width: 960, height: 540 });
   await waitFor(page, 'the canvas to follow the rotation', () =>
