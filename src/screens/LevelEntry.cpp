@@ -59,6 +59,7 @@ void EnterLevel(GameScope& scope, LevelChoice choice, std::int32_t energyCost) {
     GameScope* s = &scope;
     BlackCutDialog::EnterGame([s, choice, energyCost] {
         const std::int32_t taken = TakeEnergy(energyCost, EnergyMgr::kPlaceStartLevel);
+        CallHook(s->Services().playSound, "StartLV");
         const std::optional<std::string> error = s->Game().InitGame(choice.level, choice.isFixed, false);
         if (!error) {
             CallHook(s->Services().logLevelStart, choice.isFixed, choice.level);

@@ -33,6 +33,7 @@ bool IsFreeStartLevel(const GameScope&, LevelChoice choice) {
 }
 
 void OnMainSceneShown(GameScope& scope, std::optional<LevelChoice> requested) {
+    CallHook(scope.Services().logBeginGame);
     GiveNewPlayerGift(scope);
     if (requested) {
         if (IsFreeStartLevel(scope, *requested)) {

@@ -49,6 +49,7 @@ void InstallAnalytics(GameContext& context, std::shared_ptr<IAnalyticsRecorder> 
     s.logLevelVictory = [l] { l->Level_Victory(); };
     s.logGamePause = [l] { l->Game_Pause(); };
     s.logGamePauseClose = [l](std::string_view how) { l->Game_Pause_Close(how); };
+    s.logBeginGame = [l] { l->Start_Begin_Game(); };
 }
 
 }  // namespace quillo

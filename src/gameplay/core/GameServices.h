@@ -182,6 +182,7 @@ struct GameServices {
     std::function<void()> logGamePause;                                   // LogEvent.Level_GamePause
     // LogEvent.Level_GamePauseClose with how the pause dialog was left: "Back", "Replay" or "Home".
     std::function<void(std::string_view how)> logGamePauseClose;
+    std::function<void()> logBeginGame;  // LogEvent.Start_Begin_Game: the main screen took over from loading
 
     // --- advertising ---
     std::function<void()> showBanner;  // AdManager.ShowBanner
