@@ -65,11 +65,13 @@ sleep 4
 shot test-play
 key k && key Escape                       # keep the win, back to the editor
 key ctrl+s
-sleep 0.5
+# The save re-reads and checks what it wrote; on a busy machine that takes a while.
+for _ in $(seq 100); do [[ -f $work/data/editor/Chapter1/Level01.solution.json ]] && break; sleep 0.1; done
+sleep 0.3
 key Tab
 shot scenery-editor
 key Tab && key Escape
-for _ in $(seq 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $game_pid 2>/dev/null && fail "the editor did not quit on Escape (unsaved changes?)"
 game_pid=
 
