@@ -27,13 +27,6 @@ using namespace uikit;
 constexpr glm::vec4 kBadge{0.83f, 0.31f, 0.22f, 1.0f};
 constexpr glm::vec2 kPanel{900.0f, 1040.0f};
 
-Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycast = false) {
-    Image* image = AddImage(object, palette::kWhite, raycast);
-    image->SetSprite(UISprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
 // A button drawn with a face sprite: an icon on the left and a count text beside it.
 struct OfferButton {
     MButton* button = nullptr;

@@ -37,13 +37,6 @@ constexpr glm::vec4 kBarTrack{0.36f, 0.23f, 0.14f, 0.85f};
 constexpr glm::vec4 kBarFill{1.0f, 0.78f, 0.30f, 1.0f};
 constexpr glm::vec4 kSelected{0.42f, 0.73f, 0.35f, 1.0f};
 
-Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycast = false) {
-    Image* image = AddImage(object, palette::kWhite, raycast);
-    image->SetSprite(hud::Sprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
 // A rect anchored at one point of its parent (0..1 on each axis), centred at an offset from it.
 RectTransform* AddAt(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 size,
                      glm::vec2 offset) {

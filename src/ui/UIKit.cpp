@@ -1,5 +1,9 @@
 #include "ui/UIKit.h"
 
+#include "platform/Runtime.h"
+#include "platform/ui/UIRoot.h"
+#include "util/GameContext.h"
+
 namespace quillo::uikit {
 
 using platform::Scene;
@@ -31,6 +35,17 @@ Image* AddImage(SceneObject& object, glm::vec4 color, bool raycastTarget) {
     auto* image = object.AddComponent<Image>();
     image->SetColor(color);
     image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+platform::ui::Sprite GetSprite(std::string_view name) {
+    return platform::ui::UIRoot::Get(GameContext::Current().Runtime().scene()).sprites().Get(name);
+}
+
+Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycastTarget) {
+    Image* image = AddImage(object, palette::kWhite, raycastTarget);
+    image->SetSprite(GetSprite(sprite));
+    image->SetPreserveAspect(true);
     return image;
 }
 

@@ -52,6 +52,11 @@ platform::ui::RectTransform* AddFill(platform::Scene& scene, platform::SceneObje
                                      float inset = 0.0f);
 
 platform::ui::Image* AddImage(platform::SceneObject& object, glm::vec4 color, bool raycastTarget = true);
+// The sprite of a resource name from the current context's sprite library.
+platform::ui::Sprite GetSprite(std::string_view name);
+// An untinted image of a named sprite that keeps the picture's aspect; by default it lets touches through.
+platform::ui::Image* AddSprite(platform::SceneObject& object, std::string_view sprite,
+                               bool raycastTarget = false);
 platform::ui::Text* AddText(platform::SceneObject& object, std::string_view text, int fontSize,
                             glm::vec4 color,
                             platform::ui::TextAnchor alignment = platform::ui::TextAnchor::MiddleCenter);

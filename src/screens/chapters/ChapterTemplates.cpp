@@ -35,13 +35,6 @@ constexpr glm::vec4 kEndlessBadge{0.27f, 0.52f, 0.80f, 1.0f};
 constexpr glm::vec2 kLevelItemSize{200.0f, 220.0f};
 constexpr int kLevelsPerLine = 4;
 
-Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycast = false) {
-    Image* image = AddImage(object, palette::kWhite, raycast);
-    image->SetSprite(hud::Sprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
 MButton* AddTextButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
                        glm::vec4 face, glm::vec4 shade, std::string_view label) {
     ButtonShape shape = AddButtonShape(scene, parent, std::move(name), size, offset, face, shade, label);

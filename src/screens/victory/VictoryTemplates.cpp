@@ -36,13 +36,6 @@ constexpr glm::vec4 kSegmentTop{0.95f, 0.50f, 0.30f, 1.0f};
 constexpr glm::vec4 kSegmentLight{1.0f, 1.0f, 0.85f, 0.55f};
 constexpr glm::vec4 kRibbon{0.83f, 0.31f, 0.22f, 1.0f};
 
-Image* AddSprite(SceneObject& object, std::string_view sprite) {
-    Image* image = AddImage(object, palette::kWhite, false);
-    image->SetSprite(hud::Sprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
 // A rect hanging from the top edge of its parent, centred offset below it.
 RectTransform* AddFromTop(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size,
                           glm::vec2 offset) {
