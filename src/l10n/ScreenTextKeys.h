@@ -7,7 +7,7 @@
 
 namespace quillo {
 
-inline constexpr std::array<std::string_view, 66> kScreenTextKeys = {
+inline constexpr std::array<std::string_view, 67> kScreenTextKeys = {
     // Loading screen: the progress text gets "{0}%" filled in.
     "Loading_Progress",
     // Main screen: home panel, chapter list, settings.
@@ -25,6 +25,7 @@ inline constexpr std::array<std::string_view, 66> kScreenTextKeys = {
     "Settings_Music",
     "Settings_Sound",
     "Settings_Vibration",
+    "Settings_ColourMarks",
     "Settings_Language",
     "Settings_Terms",
     "Settings_Privacy",
