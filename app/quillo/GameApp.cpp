@@ -58,6 +58,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/StarDiscriptionBox.h"
 #include "screens/chapters/MainScreenPanels.h"
+#include "screens/shared/SharedLevelsDialog.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
 #include "services/AppLifecycle.h"
@@ -500,7 +501,12 @@ int RunGame(const GameAppOptions& options) {
                                                     : "Shared level kept (" + imported.file + "), par " +
                                                           std::to_string(imported.minimum);
                     Log::Info("paste: " + message);
-                    if (TipDialog* tip = TipDialog::Create()) tip->Show(message);
+                    // A list of the shared levels on screen shows the new one at once.
+                    UIInfo shown;
+                    if (imported.error.empty() && UIMgr::TryGet<SharedLevelsDialog>(shown))
+                        if (auto* list = dynamic_cast<SharedLevelsDialog*>(shown.uiBase.Get()))
+                            list->SetLevels(ListSharedLevels(runtime.resources().dataDir()).levels);
+                    if (TipDialog* tip = TipDialog::Create(true)) tip->Show(message);
                 }
                 break;
             case HostKey::Escape:

@@ -7,7 +7,7 @@
 
 namespace quillo {
 
-inline constexpr std::array<std::string_view, 67> kScreenTextKeys = {
+inline constexpr std::array<std::string_view, 70> kScreenTextKeys = {
     // Loading screen: the progress text gets "{0}%" filled in.
     "Loading_Progress",
     // Main screen: home panel, chapter list, settings.
@@ -21,6 +21,9 @@ inline constexpr std::array<std::string_view, 67> kScreenTextKeys = {
     "Main_Home",
     "Main_Chapters",
     "Main_Settings",
+    "Main_Shared",
+    "Shared_Title",
+    "Shared_Empty",
     "Settings_Title",
     "Settings_Music",
     "Settings_Sound",

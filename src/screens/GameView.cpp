@@ -32,6 +32,7 @@
 #include "timing/TimeManager.h"
 #include "ui/MButton.h"
 #include "ui/UIMgr.h"
+#include "ui/UISeams.h"
 
 namespace quillo {
 
@@ -123,7 +124,9 @@ void GameView::UpdateLevelInfo() {
     const IPlayerRecords* records = _scope->Services().records;
     if (!label || !records) return;
     const std::int32_t curLv = records->CurLv();
-    if (_scope->Game().IsFixed()) {
+    if (_scope->Game().IsShared()) {
+        label->SetText(UILanguage::Get("Main_Shared"));
+    } else if (_scope->Game().IsFixed()) {
         const auto& fixed = ConfigManager::cfgLevelFixed();
         if (curLv >= 1 && static_cast<std::size_t>(curLv) <= fixed.size()) {
             const cfgLevelFixed& record = fixed[static_cast<std::size_t>(curLv) - 1];
@@ -143,7 +146,7 @@ void GameView::CheckStarBox() {
     _starBoxCheck = 0;
     GameManager& game = _scope->Game();
     const IPlayerRecords* records = _scope->Services().records;
-    if (!game.IsFixed() || !records || !game.Level()) return;
+    if (!game.IsFixed() || game.IsShared() || !records || !game.Level()) return;
     if (records->CurLv() != _scope->BaseConstants().StarRankGuideUnlockLevel) return;
     // A level with a tutorial opens the box when the tutorial ends.
     if (const IGameGuidance* guidance = _scope->Services().guidance; guidance && guidance->HasGuidance())
@@ -280,7 +283,10 @@ void GameView::PressHintKey() {
 void GameView::CopyLevelCode() {
     const Level* level = _scope->Game().Level();
     if (!level || !HudUncovered()) return;
-    const ShareCodeEncoding code = LevelShareCode(_scope->Runtime().resources(), level->LevelData());
+    // A shared level passes on the code it came as.
+    const SharedPlay* shared = _scope->Game().Shared();
+    const ShareCodeEncoding code = shared ? EncodeShareCode(shared->level)
+                                          : LevelShareCode(_scope->Runtime().resources(), level->LevelData());
     if (code.code.empty()) {
         platform::Log::Warning("copy code: " + code.error);
         ShowHintText("This level has no share code");

@@ -8,6 +8,9 @@
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Runtime.h"
+#include "screens/shared/SharedLevelStore.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -67,6 +70,28 @@ void EnterLevel(GameScope& scope, LevelChoice choice, std::int32_t energyCost) {
         }
         platform::Log::Error("the level does not open: " + *error);
         GiveEnergyBack(taken, EnergyMgr::kPlaceStartLevel);
+        ReturnToMainAfterFailure();
+    });
+}
+
+void EnterSharedLevel(GameScope& scope, const SharedLevelEntry& entry) {
+    SharedPlay play;
+    play.level = entry.level;
+    play.code = entry.code;
+    play.keepStars = [dataDir = scope.Runtime().resources().dataDir(),
+                      file = entry.file](std::int32_t stars) {
+        const SharedStarsOutcome kept = KeepSharedStars(dataDir, file, stars);
+        if (!kept.ok)
+            platform::Log::Error("shared level: the stars are not kept: " + kept.error);
+        else if (kept.improved)
+            platform::Log::Info("shared level: " + file + " holds " + std::to_string(stars) + " stars");
+    };
+    GameScope* s = &scope;
+    BlackCutDialog::EnterGame([s, play] {
+        CallHook(s->Services().playSound, "StartLV");
+        const std::optional<std::string> error = s->Game().InitShared(play, false);
+        if (!error) return;
+        platform::Log::Error("the shared level does not open: " + *error);
         ReturnToMainAfterFailure();
     });
 }

@@ -42,6 +42,11 @@ void HintRunner::Request() {
     GameManager& game = GameScope::Current().Game();
     const Level* level = game.Level();
     if (!level || game.IsMoveing()) return;
+    if (game.IsShared()) {
+        // The solve replays a map file of the assets, which a shared level does not have.
+        if (GameView* view = CurrentGameView()) view->ShowHintText("Hint: not on a shared level");
+        return;
+    }
     if (kHintGoldCost > 0 && DB::Bag().Money() < kHintGoldCost) {
         if (GameView* view = CurrentGameView()) view->ShowHintText("Hint: not enough gold");
         return;

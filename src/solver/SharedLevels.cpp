@@ -1,11 +1,10 @@
 #include "solver/SharedLevels.h"
 
-#include <nlohmann/json.hpp>
-
 #include "gameplay/core/ReadLevelData.h"
 #include "platform/Crypto.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWriter.h"
+#include "screens/shared/SharedLevelStore.h"
 #include "solver/Solver.h"
 
 namespace quillo {
@@ -67,11 +66,8 @@ SharedImport ImportSharedLevel(std::string_view code, const std::string& dataDir
         return result;
     }
 
-    nlohmann::ordered_json record;
-    record["code"] = EncodeShareCode(level).code;
-    record["stars"] = 0;
-    if (const platform::WriteOutcome written =
-            platform::WriteFileUnder(dataDir, relative, record.dump(2) + "\n");
+    if (const platform::WriteOutcome written = platform::WriteFileUnder(
+            dataDir, relative, SharedLevelRecordText(EncodeShareCode(level).code, 0));
         !written.ok) {
         result.error = written.error;
         return result;
