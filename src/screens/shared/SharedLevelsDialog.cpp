@@ -72,7 +72,8 @@ void SharedLevelsDialog::ShowPage(std::size_t page) {
         rowObject->SetActive(index < _levels.size());
         if (index >= _levels.size()) continue;
         const SharedLevelEntry& entry = _levels[index];
-        if (auto* t = row.title.Get()) t->SetText(UILanguage::Get("Main_Shared") + " " + std::to_string(index + 1));
+        if (auto* t = row.title.Get())
+            t->SetText(UILanguage::Get("Main_Shared") + " " + std::to_string(index + 1));
         if (auto* t = row.code.Get()) t->SetText(ShortCode(entry.code));
         for (std::size_t k = 0; k < row.stars.size(); ++k)
             if (auto* image = row.stars[k].Get())

@@ -67,9 +67,9 @@ SceneObject* BuildSharedLevels(Scene& scene, SceneObject* parent) {
     AddImage(self, palette::kMask);
     SceneObject* panel = AddPanel(scene, &self, "Root", {860.0f, 1200.0f}, {0.0f, 40.0f});
     SceneObject* body = panel->Find("Body");
-    SceneObject& header = AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
-                                  {0.0f, 150.0f}, {0.0f, 0.0f})
-                              ->sceneObject();
+    SceneObject& header =
+        AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
+            ->sceneObject();
     AddImage(header, palette::kHeader, false);
     SceneObject& title = AddFill(scene, &header, "Title", 16.0f)->sceneObject();
     AddText(title, UILanguage::Get("Shared_Title"), font::kTitle, palette::kWhite);
