@@ -68,8 +68,16 @@ void GameView::Awake() {
     });
     _eventSubscriber.Subscribe<TrackReshapedEvent>([this](TrackReshapedEvent&) { ShowHintText({}); });
     _eventSubscriber.Subscribe<TrackSwitchedEvent>([this](TrackSwitchedEvent&) { ShowHintText({}); });
-    if (platform::ui::Text* t = _costLife.Get())
-        t->SetText("-" + std::to_string(_scope->BaseConstants().ResetLevelEnergyNum));
+    UpdateRestartCost();
+}
+
+void GameView::UpdateRestartCost() {
+    platform::ui::Text* t = _costLife.Get();
+    if (!t) return;
+    const std::int32_t cost = RestartEnergyCost(*_scope);
+    t->SetText("-" + std::to_string(cost));
+    // A free restart shows no price: the label and its energy icon go.
+    if (platform::SceneObject* price = t->sceneObject().parent()) price->SetActive(cost > 0);
 }
 
 void GameView::OnEnable() {
@@ -102,6 +110,7 @@ void GameView::OnGameStart(GameStartEvent&) {
     SetShown(_speedButton, false);
     ShowHintText({});
     UpdateLevelInfo();
+    UpdateRestartCost();
     UpdatePar();
     UpdateSpeedLabel();
     // The tutorial of the level is set up once the load is done; whether the star box opens now or
@@ -186,13 +195,11 @@ void GameView::OnGoClick(MButton&) {
 void GameView::OnRestartClick(MButton&) {
     GameManager& game = _scope->Game();
     if (game.Status() == OperatingStatus::Win) return;
-    EnergyMgr& energy = EnergyMgr::Instance();
-    if (!energy.JudgeHaveEnergyInGame()) {
+    if (!CanPayRestart(*_scope)) {
         OpenEnergyOffer(*_scope, nullptr);
         return;
     }
-    const std::int32_t taken =
-        TakeEnergy(_scope->BaseConstants().ResetLevelEnergyNum, EnergyMgr::kPlaceResetLevel);
+    const std::int32_t taken = TakeEnergy(RestartEnergyCost(*_scope), EnergyMgr::kPlaceResetLevel);
     SetShown(_go, true);
     SetShown(_restart, false);
     GameScope* scope = _scope;

@@ -96,6 +96,14 @@ void EnterSharedLevel(GameScope& scope, const SharedLevelEntry& entry) {
     });
 }
 
+std::int32_t RestartEnergyCost(GameScope& scope) {
+    return scope.Game().IsShared() ? 0 : scope.BaseConstants().ResetLevelEnergyNum;
+}
+
+bool CanPayRestart(GameScope& scope) {
+    return scope.Game().IsShared() || EnergyMgr::Instance().JudgeHaveEnergyInGame();
+}
+
 bool RestartLevel(GameScope& scope, std::int32_t energyTaken) {
     const std::optional<std::string> error = scope.Game().ResetGame(false);
     if (!error) return true;

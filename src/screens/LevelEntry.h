@@ -48,6 +48,11 @@ void EnterLevel(GameScope& scope, LevelChoice choice, std::int32_t energyCost);
 // the data folder. A level that does not load lands the player on the main screen with a tip.
 void EnterSharedLevel(GameScope& scope, const SharedLevelEntry& entry);
 
+// The energy a restart of the level in play costs: none on a shared level, which is free to play.
+std::int32_t RestartEnergyCost(GameScope& scope);
+// Whether the player can pay a restart of the level in play.
+bool CanPayRestart(GameScope& scope);
+
 // Restarts the level in play after taken energy was charged; when the level does not load the energy
 // goes back and a tip says so. True when the level reloaded.
 bool RestartLevel(GameScope& scope, std::int32_t energyTaken);

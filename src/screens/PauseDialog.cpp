@@ -91,7 +91,7 @@ void PauseDialog::OnCloseClick(MButton&) {
 
 void PauseDialog::OnRestartClick(MButton&) {
     if (disposed() || _leaving) return;
-    if (EnergyMgr::Instance().JudgeHaveEnergyInGame()) {
+    if (CanPayRestart(*_scope)) {
         _leaving = true;
         const platform::Ref<PauseDialog> self(this);
         ShowInterstitial(_scope->Services().showRestartInterstitial, [self](std::string_view) {
@@ -113,14 +113,13 @@ void PauseDialog::OnRestartClick(MButton&) {
 
 void PauseDialog::RestartStep() {
     if (disposed()) return;
-    if (!EnergyMgr::Instance().JudgeHaveEnergyInGame()) {
+    if (!CanPayRestart(*_scope)) {
         _leaving = false;
         OpenEnergyOffer(*_scope, nullptr);
         return;
     }
     _leaving = true;
-    const std::int32_t taken =
-        TakeEnergy(_scope->BaseConstants().ResetLevelEnergyNum, EnergyMgr::kPlaceResetLevel);
+    const std::int32_t taken = TakeEnergy(RestartEnergyCost(*_scope), EnergyMgr::kPlaceResetLevel);
     if (auto* handle = dynamic_cast<PauseHandle*>(_clsHandle.get())) handle->SetEnergyTaken(taken);
     const platform::Ref<PauseDialog> self(this);
     if (_clsHandle) _clsHandle->GameRestart();
