@@ -14,6 +14,14 @@
 #include "ui/UIMgr.h"
 
 namespace quillo {
+namespace {
+
+// The pause events name the level of the tables in play; a shared level is none of them.
+bool Reported(const GameScope& scope) {
+    return !scope.Game().IsShared();
+}
+
+}  // namespace
 
 void PauseHandle::GameRestart() {
     RestartLevel(*_scope, _energyTaken);
@@ -53,7 +61,7 @@ void PauseDialog::Awake() {
     if (MButton* b = restartButton.Get())
         b->AddClick(MButton::Handler::Member(this, &PauseDialog::OnRestartClick));
     if (MButton* b = homeButton.Get()) b->AddClick(MButton::Handler::Member(this, &PauseDialog::OnHomeClick));
-    CallHook(_scope->Services().logGamePause);
+    if (Reported(*_scope)) CallHook(_scope->Services().logGamePause);
     _eventSubscriber.Subscribe<GameWinEvent>([this](GameWinEvent&) {
         if (disposed() || _leaving) return;
         _leaving = true;
@@ -86,7 +94,7 @@ void PauseDialog::OnCloseClick(MButton&) {
     if (disposed() || _leaving) return;
     GameScope* scope = _scope;
     Continue();
-    CallHook(scope->Services().logGamePauseClose, "Back");
+    if (Reported(*scope)) CallHook(scope->Services().logGamePauseClose, "Back");
 }
 
 void PauseDialog::OnRestartClick(MButton&) {
@@ -97,7 +105,7 @@ void PauseDialog::OnRestartClick(MButton&) {
         ShowInterstitial(_scope->Services().showRestartInterstitial, [self](std::string_view) {
             if (PauseDialog* dialog = self.Get()) dialog->RestartStep();
         });
-        CallHook(_scope->Services().logGamePauseClose, "Replay");
+        if (Reported(*_scope)) CallHook(_scope->Services().logGamePauseClose, "Replay");
         return;
     }
     // The offer may close long after: by then the level may be won, or the dialog gone with the screen.
@@ -129,7 +137,7 @@ void PauseDialog::RestartStep() {
 void PauseDialog::OnHomeClick(MButton&) {
     if (disposed() || _leaving) return;
     _leaving = true;
-    CallHook(_scope->Services().logGamePauseClose, "Home");
+    if (Reported(*_scope)) CallHook(_scope->Services().logGamePauseClose, "Home");
     // The level goes first, so the board is gone even while an advert holds up the switch.
     if (_clsHandle) _clsHandle->ReturnHome();
     const platform::Ref<PauseDialog> self(this);

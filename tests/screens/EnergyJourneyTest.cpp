@@ -104,6 +104,9 @@ TEST_F(EnergyJourney, ASharedLevelIsFreeToStartAndToRestart) {
     EXPECT_TRUE(game().IsShared());
     EXPECT_EQ(Count("energy offer"), 0);
     EXPECT_EQ(Energy(), 0);
+    // The pause events name levels of the tables: a shared level reports none.
+    EXPECT_EQ(Count("Level_GamePause"), 0);
+    EXPECT_EQ(Count("Level_GamePauseClose Replay"), 0);
 }
 
 TEST_F(EnergyJourney, PlayWithoutEnergyOpensTheOfferAndStaysOnTheMainScreen) {
