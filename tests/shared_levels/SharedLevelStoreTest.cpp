@@ -59,8 +59,8 @@ TEST(SharedLevelStore, DamagedRecordsAreLeftOutWithTheirReasonAndKeptAsTheyAre) 
     fs::create_directories(fs::path(data.path()) / "shared" / "i.json");
     fs::create_symlink(fs::path(data.path()) / "shared" / "a.json",
                        fs::path(data.path()) / "shared" / "j.json");
-    // Neither the importer's scratch map nor other files are records.
-    Write(data, "solving.json", "{}");
+    // Other files are no records.
+    Write(data, ".a.json", "{}");
     Write(data, "notes.txt", "hello");
 
     const SharedLevelListing listing = ListSharedLevels(data.path());

@@ -61,11 +61,10 @@ RecordRead ReadRecord(const std::string& dataDir, const std::string& file) {
     return result;
 }
 
+// Records are the .json files; hidden files (an editor's backup, say) are none.
 bool IsRecordName(const std::string& name) {
     constexpr std::string_view kExtension = ".json";
-    // The importer's scratch copy of a map being solved is no record.
-    return name.size() > kExtension.size() && name.ends_with(kExtension) && name != "solving.json" &&
-           name.front() != '.';
+    return name.size() > kExtension.size() && name.ends_with(kExtension) && name.front() != '.';
 }
 
 }  // namespace
