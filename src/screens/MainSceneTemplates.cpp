@@ -214,11 +214,9 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
     AddImage(unlock, palette::kNo, false);
     AddText(unlock, "!", font::kBody, palette::kWhite);
     AddLabelEffects(unlock);
-    ButtonShape shared =
-        AddButtonShape(scene, &self, "sharedButton", {400.0f, 130.0f}, {215.0f, -580.0f}, palette::kHeader,
-                       palette::kHeaderEdge, UILanguage::Get("Main_Shared"));
-    shared.object->AddComponent<ButtonClickBlendableScale>();
-    MButton* sharedButton = shared.object->AddComponent<MButton>();
+    MButton* sharedButton =
+        AddTextButton(scene, &self, "sharedButton", {400.0f, 130.0f}, {215.0f, -580.0f}, palette::kHeader,
+                      palette::kHeaderEdge, UILanguage::Get("Main_Shared"));
 
     self.AddComponent<HomePanelView>([&](HomePanelView& v) {
         v.tfRoomDesign = &room;

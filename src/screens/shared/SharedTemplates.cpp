@@ -22,19 +22,9 @@ constexpr glm::vec4 kRow{0.97f, 0.90f, 0.78f, 1.0f};
 constexpr float kFirstRowY = 330.0f;
 constexpr float kRowStep = 150.0f;
 
-MButton* AddTextButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
-                       glm::vec4 face, glm::vec4 shade, std::string_view label) {
-    ButtonShape shape = AddButtonShape(scene, parent, std::move(name), size, offset, face, shade, label);
-    shape.object->AddComponent<ButtonClickBlendableScale>();
-    return shape.object->AddComponent<MButton>();
-}
-
 Image* AddStar(Scene& scene, SceneObject* parent, std::string name, glm::vec2 offset) {
-    SceneObject& star = AddCentred(scene, parent, std::move(name), {60.0f, 60.0f}, offset)->sceneObject();
-    Image* image = AddImage(star, palette::kWhite, false);
-    image->SetSprite(hud::Sprite(hud::kStarEmpty));
-    image->SetPreserveAspect(true);
-    return image;
+    return AddSprite(AddCentred(scene, parent, std::move(name), {60.0f, 60.0f}, offset)->sceneObject(),
+                     hud::kStarEmpty);
 }
 
 // One row: the level's name and the start of its code on the left, its stars, and its play button
@@ -65,15 +55,10 @@ SharedLevelsDialog::Row AddRow(Scene& scene, SceneObject* body, std::size_t inde
 SceneObject* BuildSharedLevels(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "SharedLevels")->sceneObject();
     AddImage(self, palette::kMask);
-    SceneObject* panel = AddPanel(scene, &self, "Root", {860.0f, 1200.0f}, {0.0f, 40.0f});
-    SceneObject* body = panel->Find("Body");
-    SceneObject& header =
-        AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
-            ->sceneObject();
-    AddImage(header, palette::kHeader, false);
-    SceneObject& title = AddFill(scene, &header, "Title", 16.0f)->sceneObject();
-    AddText(title, UILanguage::Get("Shared_Title"), font::kTitle, palette::kWhite);
-    AddLabelEffects(title);
+    const TitledPanel titled = AddTitledPanel(scene, &self, "Root", {860.0f, 1200.0f}, {0.0f, 40.0f},
+                                              UILanguage::Get("Shared_Title"));
+    SceneObject* panel = titled.panel;
+    SceneObject* body = titled.body;
 
     std::array<SharedLevelsDialog::Row, SharedLevelsDialog::kRowsPerPage> rows;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -86,10 +71,7 @@ SceneObject* BuildSharedLevels(Scene& scene, SceneObject* parent) {
         AddLabel(scene, body, "pageText", {240.0f, 90.0f}, {0.0f, -440.0f}, "", font::kBody, palette::kInk);
     MButton* next = AddTextButton(scene, body, "sharedNext", {160.0f, 110.0f}, {250.0f, -440.0f},
                                   palette::kHeader, palette::kHeaderEdge, ">");
-    ButtonShape closeShape = AddButtonShape(scene, panel, "closeButton", {110.0f, 110.0f}, {385.0f, 545.0f},
-                                            palette::kNo, palette::kNoShade, "X");
-    closeShape.object->AddComponent<ButtonClickBlendableScale>();
-    MButton* close = closeShape.object->AddComponent<MButton>();
+    MButton* close = AddCloseButton(scene, panel, "closeButton", {110.0f, 110.0f}, {385.0f, 545.0f});
 
     self.AddComponent<SharedLevelsDialog>([&](SharedLevelsDialog& d) {
         d.root = panel;
@@ -108,8 +90,7 @@ SceneObject* BuildSharedLevels(Scene& scene, SceneObject* parent) {
 }  // namespace
 
 void EnsureSharedTemplates(platform::Resources& resources) {
-    if (!resources.HasTemplate(SharedLevelsDialog::kPath))
-        resources.RegisterTemplate(SharedLevelsDialog::kPath, BuildSharedLevels);
+    RegisterTemplateIfMissing(resources, SharedLevelsDialog::kPath, BuildSharedLevels);
 }
 
 }  // namespace quillo
