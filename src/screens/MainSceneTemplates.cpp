@@ -204,7 +204,7 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
     MButton* playButton = play.object->AddComponent<MButton>();
 
     ButtonShape chapters =
-        AddButtonShape(scene, &self, "chapterButton", {420.0f, 130.0f}, {0.0f, -580.0f}, palette::kHeader,
+        AddButtonShape(scene, &self, "chapterButton", {400.0f, 130.0f}, {-215.0f, -580.0f}, palette::kHeader,
                        palette::kHeaderEdge, UILanguage::Get("Main_Chapters"));
     chapters.object->AddComponent<ButtonClickBlendableScale>();
     MButton* chapterButton = chapters.object->AddComponent<MButton>();
@@ -214,6 +214,9 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
     AddImage(unlock, palette::kNo, false);
     AddText(unlock, "!", font::kBody, palette::kWhite);
     AddLabelEffects(unlock);
+    MButton* sharedButton =
+        AddTextButton(scene, &self, "sharedButton", {400.0f, 130.0f}, {215.0f, -580.0f}, palette::kHeader,
+                      palette::kHeaderEdge, UILanguage::Get("Main_Shared"));
 
     self.AddComponent<HomePanelView>([&](HomePanelView& v) {
         v.tfRoomDesign = &room;
@@ -224,6 +227,7 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
         v._unLockTip = &unlock;
         v.playButton = playButton;
         v.chapterButton = chapterButton;
+        v.sharedButton = sharedButton;
     });
     return &self;
 }
