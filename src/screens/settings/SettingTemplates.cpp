@@ -25,13 +25,6 @@ using namespace uikit;
 constexpr glm::vec4 kOffFace{0.62f, 0.62f, 0.60f, 1.0f};
 constexpr glm::vec4 kRow{0.97f, 0.90f, 0.78f, 1.0f};
 
-MButton* AddTextButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
-                       glm::vec4 face, glm::vec4 shade, std::string_view label) {
-    ButtonShape shape = AddButtonShape(scene, parent, std::move(name), size, offset, face, shade, label);
-    shape.object->AddComponent<ButtonClickBlendableScale>();
-    return shape.object->AddComponent<MButton>();
-}
-
 // A row with a label on the left and, on the right, an on/off switch: the button's "On" face while it
 // is interactable, its "Off" face otherwise.
 MButton* AddSwitchRow(Scene& scene, SceneObject* parent, std::string name, float y, std::string_view label) {
@@ -61,13 +54,7 @@ SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "SettingPanel")->sceneObject();
     SceneObject* panel = AddPanel(scene, &self, "Root", {900.0f, 1300.0f}, {0.0f, 40.0f});
     SceneObject* body = panel->Find("Body");
-    SceneObject& header =
-        AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
-            ->sceneObject();
-    AddImage(header, palette::kHeader, false);
-    SceneObject& title = AddFill(scene, &header, "Title", 16.0f)->sceneObject();
-    AddText(title, UILanguage::Get("Settings_Title"), font::kTitle, palette::kWhite);
-    AddLabelEffects(title);
+    AddTitleBand(scene, body, 150.0f, UILanguage::Get("Settings_Title"));
 
     MButton* music = AddSwitchRow(scene, body, "musicBtn", 380.0f, UILanguage::Get("Settings_Music"));
     MButton* sound = AddSwitchRow(scene, body, "soundBtn", 210.0f, UILanguage::Get("Settings_Sound"));
@@ -108,13 +95,7 @@ SceneObject* BuildDialog(Scene& scene, SceneObject* parent) {
     AddImage(self, palette::kMask);
     SceneObject* panel = AddPanel(scene, &self, "Root", {860.0f, 1060.0f}, {0.0f, 40.0f});
     SceneObject* body = panel->Find("Body");
-    SceneObject& header =
-        AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
-            ->sceneObject();
-    AddImage(header, palette::kHeader, false);
-    SceneObject& title = AddFill(scene, &header, "Title", 16.0f)->sceneObject();
-    AddText(title, UILanguage::Get("Settings_Title"), font::kTitle, palette::kWhite);
-    AddLabelEffects(title);
+    AddTitleBand(scene, body, 150.0f, UILanguage::Get("Settings_Title"));
 
     MButton* terms = AddTextButton(scene, body, "termsBtn", {620.0f, 130.0f}, {0.0f, 270.0f},
                                    palette::kHeader, palette::kHeaderEdge, UILanguage::Get("Settings_Terms"));
@@ -127,10 +108,7 @@ SceneObject* BuildDialog(Scene& scene, SceneObject* parent) {
                                   palette::kNoShade, UILanguage::Get("Settings_Quit"));
     Text* version = AddLabel(scene, body, "versionTex", {620.0f, 90.0f}, {0.0f, -370.0f}, "", font::kSmall,
                              palette::kInk);
-    ButtonShape closeShape = AddButtonShape(scene, panel, "closeBtn", {110.0f, 110.0f}, {385.0f, 485.0f},
-                                            palette::kNo, palette::kNoShade, "X");
-    closeShape.object->AddComponent<ButtonClickBlendableScale>();
-    MButton* close = closeShape.object->AddComponent<MButton>();
+    MButton* close = AddCloseButton(scene, panel, "closeBtn", {110.0f, 110.0f}, {385.0f, 485.0f});
     auto* dialog = self.AddComponent<SettingDialog>([&](SettingDialog& d) {
         d.root = panel;
         d.maskAlpha = 0.7f;
@@ -147,11 +125,6 @@ SceneObject* BuildDialog(Scene& scene, SceneObject* parent) {
     return &self;
 }
 
-void RegisterIfMissing(platform::Resources& resources, const char* path,
-                       platform::Resources::Factory factory) {
-    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 void RegisterSettingScreens(platform::Resources& resources) {
@@ -160,7 +133,7 @@ void RegisterSettingScreens(platform::Resources& resources) {
 }
 
 void EnsureSettingTemplates(platform::Resources& resources) {
-    RegisterIfMissing(resources, SettingDialog::kPath, BuildDialog);
+    RegisterTemplateIfMissing(resources, SettingDialog::kPath, BuildDialog);
 }
 
 }  // namespace quillo
