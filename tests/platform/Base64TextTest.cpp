@@ -36,11 +36,11 @@ TEST(Base64Text, ReadsTheSameTextsAsOpenSsl) {
         {"  QU\nJD\r\n\t", std::string("ABC")},  // white space anywhere
         {"QUJ", std::nullopt},                   // not whole groups
         {"QUJDRA", std::nullopt},
-        {"QU*D", std::nullopt},                  // outside the alphabet
-        {"QUJD-_==", std::nullopt},              // the URL-safe alphabet is another one
-        {"Q===", std::nullopt},                  // too much padding
+        {"QU*D", std::nullopt},      // outside the alphabet
+        {"QUJD-_==", std::nullopt},  // the URL-safe alphabet is another one
+        {"Q===", std::nullopt},      // too much padding
         {"====", std::nullopt},
-        {"QQ=B", std::nullopt},                  // padding inside
+        {"QQ=B", std::nullopt},  // padding inside
         {"QQ==QUJD", std::nullopt},
     };
     for (const Case& c : cases) {
