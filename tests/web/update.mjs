@@ -216,6 +216,9 @@ try {
   if (text !== delivered) fail('after a reload without the update the chapters button reads ' + text);
   console.log(`web update check: after a reload the chapters button reads "${text}" from the delivered table`);
   await page.close();
+} catch (e) {
+  // A page that crashed or hung ends the check with the browser's reason.
+  fail(e.message);
 } finally {
   await browser.close();
   pageServer.close();
