@@ -50,10 +50,19 @@ fetch() {
   dir="$(find "$src" -maxdepth 1 -type d -name "$glob" | head -n1)"
   if [ -z "$dir" ]; then
     ensure_sources
-    (cd "$src" && apt-get source -qq "$pkg" >/dev/null 2>&1) || {
+    # The newest version first; when its pocket (the security archive, say) does not serve it, an
+    # older version the index lists.
+    local got="" version
+    for version in "" $(apt-cache showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -urV); do
+      if (cd "$src" && apt-get source -qq "$pkg${version:+=$version}" >/dev/null 2>&1); then
+        got=1
+        break
+      fi
+    done
+    if [ -z "$got" ]; then
       echo "web-deps: apt-get source $pkg failed" >&2
       exit 1
-    }
+    fi
     dir="$(find "$src" -maxdepth 1 -type d -name "$glob" | head -n1)"
   fi
   echo "$dir"
@@ -101,9 +110,31 @@ cmake_dep() {
 if ! stamp sdl2; then
   cmake_dep sdl2 "$(fetch libsdl2 'libsdl2-2*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 fi
-if ! stamp freetype; then
-  cmake_dep freetype "$(fetch freetype 'freetype-2*')" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+if ! stamp zlib; then
+  # Compiled file by file like SQLite: zlib's CMake file wants Windows resources the Debian source
+  # leaves out, and only the static library is wanted.
+  t0=$SECONDS
+  dir="$(fetch zlib 'zlib-1*')"
+  mkdir -p "$deps/build-zlib" "$prefix/lib" "$prefix/include"
+  : >"$deps/zlib.log"
+  objects=()
+  for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+    trees uncompr zutil; do
+    emcc -O2 -DZ_HAVE_UNISTD_H -I"$dir" -c "$dir/$c.c" -o "$deps/build-zlib/$c.o" >>"$deps/zlib.log" 2>&1 ||
+      { tail -30 "$deps/zlib.log"; exit 1; }
+    objects+=("$deps/build-zlib/$c.o")
+  done
+  rm -f "$prefix/lib/libz.a"
+  emar rcs "$prefix/lib/libz.a" "${objects[@]}"
+  cp "$dir/zlib.h" "$dir/zconf.h" "$prefix/include/"
+  done_with zlib $((SECONDS - t0))
+fi
+# FreeType reads gzip-compressed fonts with the zlib above: its own copy of zlib would clash with it in
+# the link (libzip needs zlib too). The stamp's name tells a prefix built with the copy to rebuild it.
+if ! stamp freetype-zlib; then
+  cmake_dep freetype-zlib "$(fetch freetype 'freetype-2*')" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 fi
 if ! stamp sdl2-ttf; then
   cmake_dep sdl2-ttf "$(fetch libsdl2-ttf 'libsdl2-ttf-2*')" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
@@ -135,6 +166,15 @@ if ! stamp sqlite; then
   emar rcs "$prefix/lib/libsqlite3.a" "$deps/build-sqlite/sqlite3.o"
   cp "$deps/build-sqlite/sqlite3.h" "$prefix/include/"
   done_with sqlite $((SECONDS - t0))
+fi
+if ! stamp libzip; then
+  # Deflate through zlib; no encryption, bzip2 or xz: the update's archives are plain deflated zips.
+  # CMake cannot read type sizes out of emscripten's output, so the two libzip asks for are given.
+  cmake_dep libzip "$(fetch libzip 'libzip-1*')" -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF \
+    -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF \
+    -DENABLE_LZMA=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4
 fi
 # Header-only libraries come from the installed Debian packages (their headers are the same for every
 # target); fmt and spdlog are used header-only in the browser.

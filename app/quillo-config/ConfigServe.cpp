@@ -32,6 +32,18 @@ int Serve(const ServeOptions& options) {
     }
     // Static files only, confined to the root by the server's own path checks.
     server.set_mount_point("/", options.root);
+    // A page of the browser build on another origin may read them too: they are public and are fetched
+    // without credentials. Its client asks for uncached answers, a header that needs the browser's
+    // preflight request.
+    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Access-Control-Allow-Origin", "*");
+    });
+    server.Options(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET");
+        res.set_header("Access-Control-Allow-Headers", "Cache-Control");
+        res.set_header("Access-Control-Max-Age", "600");
+    });
     std::mutex logMutex;
     std::ofstream log;
     if (!options.logFile.empty()) log.open(options.logFile, std::ios::app);

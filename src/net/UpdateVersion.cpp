@@ -2,13 +2,17 @@
 
 #include <cctype>
 #include <chrono>
+#include <future>
+#include <system_error>
 
 #include "net/UpdateSettings.h"
+#include "platform/BackgroundResult.h"
 #include "platform/Crypto.h"
 #include "platform/FileLock.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWriter.h"
 #include "platform/Log.h"
+#include "platform/PersistentStorage.h"
 #include "platform/Runtime.h"
 #include "platform/Zip.h"
 #include "res/ResMgr.h"
@@ -395,12 +399,31 @@ void UpdateVersion::Finish(std::string error) {
     _http.reset();
     if (!_report.error.empty()) Log::Warning("update: " + _report.error);
     Log::Info("update: " + _report.Summary() + (_report.skipped ? " (skipped)" : ""));
+    // In the browser the delivered files are kept only once copied to its storage.
+    platform::storage::Written();
     ActionExtend::InvokeSafe(func_finish);
 }
 
 void UpdateVersion::RunOffThread(std::function<void()> work, std::function<void()> then) {
     _jobThen = std::move(then);
-    _job = std::async(std::launch::async, std::move(work));
+    if (platform::BackgroundResult<void>::kAvailable) {
+        try {
+            _job = std::async(std::launch::async, work);
+            return;
+        } catch (const std::system_error& e) {
+            Log::Warning(std::string("update: no thread for the file work (") + e.what() + "); done at once");
+        }
+    }
+    // Without threads (the browser build) the work is done here; what follows it still waits for the
+    // next frame's poll, outside the request callback that got here.
+    std::promise<void> done;
+    try {
+        work();
+        done.set_value();
+    } catch (...) {
+        done.set_exception(std::current_exception());
+    }
+    _job = done.get_future();
 }
 
 void UpdateVersion::PollJob() {

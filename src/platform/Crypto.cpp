@@ -89,6 +89,11 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     for (char c : compact)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
             return std::nullopt;
+    // Padding is one or two "=" at the very end; EVP_DecodeBlock would read more, or one inside, as data.
+    const size_t firstPad = compact.find('=');
+    if (firstPad != std::string::npos &&
+        (compact.size() - firstPad > 2 || compact.find_first_not_of('=', firstPad) != std::string::npos))
+        return std::nullopt;
     std::string out(compact.size() / 4 * 3, '\0');
     const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(compact.data()),
