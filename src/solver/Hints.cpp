@@ -194,6 +194,7 @@ tools::SolveProblem SharedHintProblem(const SharedLevel& level, const std::strin
     problem.map = level.map;
     problem.assetsDir = assetsDir;
     problem.budget = level.railNum;
+    problem.props = tools::kPropAllowance;  // as the import solved it
     problem.starRating = level.starRating;
     problem.findNextWinning = false;
     return problem;
