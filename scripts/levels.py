@@ -4,9 +4,13 @@
     python3 scripts/levels.py [--tool build/release/app/quillo-level/quillo-level] [--search]
 
 The plan lists the chapters (the shipped levels they take over, then the generated ones with their
-mechanic, difficulty and seed) and the generated endless configurations by pool. Each generated level
-is made again from its seed and written to Config/LevelShaper/Generated and Solutions/Generated; the
-tables cfgLevelData, cfgLevelFixed, cfgGuildShow and cfgLevelLoopStage are rewritten from the plan.
+mechanic, difficulty and seed, and for a mixed board the mechanics it mixes) and the generated endless
+configurations by pool. Each generated level is made again from its seed and written to
+Config/LevelShaper/Generated and Solutions/Generated; the tables cfgLevelData, cfgLevelFixed,
+cfgGuildShow and cfgLevelLoopStage are rewritten from the plan. cfgLevelReward keeps its rows for the
+levels the plan gives no reward to; a chapter's "rewards" (offsets from its first level, negative for
+levels before it) and every level that needs props beyond its budget (it gives back as many on its
+first clear) get rows of their own.
 With --search, a slot whose seed is missing, fails or repeats an earlier board tries the following
 seeds, and the plan is written back with the seeds found. The game itself never reads the plan.
 """
@@ -33,6 +37,8 @@ def generate(tool, slot, work):
             "--seed", str(slot["seed"]), "--out", out, ASSETS]
     if slot.get("first"):
         args.append("--first")
+    if slot.get("mix"):
+        args += ["--mix", slot["mix"]]
     try:
         run = subprocess.run(args, capture_output=True, text=True, timeout=TIMEOUT if SEARCHING else None)
     except subprocess.TimeoutExpired:
@@ -47,6 +53,7 @@ def generate(tool, slot, work):
 
 
 PLAN_IN_USE = None
+DEFAULT_GOLD = "10,30"  # the reward table's first row: what a level without a row of its own gets
 
 
 def save_plan():
@@ -57,7 +64,8 @@ def save_plan():
 
 
 def shape_of(slot):
-    return "Generated/%s-%d-%d" % (slot["mechanic"], slot["difficulty"], slot["seed"])
+    mechanic = slot["mechanic"] + ("-" + slot["mix"].replace(",", "-") if slot.get("mix") else "")
+    return "Generated/%s-%d-%d" % (mechanic, slot["difficulty"], slot["seed"])
 
 
 def make(tool, slot, search, seen, work):
@@ -89,6 +97,8 @@ def install(slot, files):
     lines.append('  "shape": "%s",' % shape)
     lines.append('  "railNum": %d,' % config["RailNum"])
     lines.append('  "starRating": %s,' % json.dumps(config["StarRating"]).replace(",", ", "))
+    if solution.get("propTracks"):
+        lines.append('  "propTracks": %d,' % solution["propTracks"])
     lines.append('  "piecesUsed": %d,' % solution["piecesUsed"])
     lines.append('  "actions": [')
     actions = [json.dumps(a, separators=(", ", ": ")) for a in solution["actions"]]
@@ -99,7 +109,7 @@ def install(slot, files):
     os.makedirs(os.path.dirname(sol_path), exist_ok=True)
     with open(sol_path, "w") as f:
         f.write("\n".join(lines) + "\n")
-    return shape, config, json.loads(files["tutorial"])
+    return shape, config, json.loads(files["tutorial"]), solution.get("propTracks", 0)
 
 
 def row_text(row):
@@ -119,6 +129,10 @@ def main():
     PLAN_IN_USE = plan
     with open(os.path.join(ASSETS, "Json/cfgLevelData.json")) as f:
         shipped = {row["Id"]: row for row in json.load(f)}
+    with open(os.path.join(ASSETS, "Json/cfgLevelReward.json")) as f:
+        reward_rows = json.load(f)
+    global DEFAULT_GOLD
+    DEFAULT_GOLD = reward_rows[0]["GoldReward"] if reward_rows else "10,30"
 
     work = tempfile.mkdtemp(prefix="quillo-levels-")
     shutil.rmtree(os.path.join(ASSETS, "Config/LevelShaper/Generated"), ignore_errors=True)
@@ -126,6 +140,7 @@ def main():
     seen = set()
     data = [row for row in shipped.values() if row["Id"] in plan["keepIds"]]
     fixed, guides = [], []
+    rewards = {}  # level number -> the reward row's GoldReward and PropReward
     level = 0
     next_fixed = plan["firstFixedId"]
     for chapter in plan["chapters"]:
@@ -138,7 +153,9 @@ def main():
                 config_id = entry
             else:
                 files = make(args.tool, entry, args.search, seen, work)
-                shape, config, tutorial = install(entry, files)
+                shape, config, tutorial, props = install(entry, files)
+                if props:
+                    rewards[level] = {"GoldReward": DEFAULT_GOLD, "PropReward": "3:%d" % props}
                 config_id = next_fixed
                 next_fixed += 1
                 data.append({"Id": config_id, "Pools": 0, "LevelShape": shape, "DecorativeModel": [],
@@ -152,11 +169,14 @@ def main():
             guide = dict(guide)
             guide["LevelNum"] = first_level + guide.pop("offset")
             guides.append(guide)
+        for reward in chapter.get("rewards", []):
+            reward = dict(reward)
+            rewards[first_level + reward.pop("offset")] = reward
     next_endless = plan["firstEndlessId"]
     for pool in plan["endless"]:
         for slot in pool["generated"]:
             files = make(args.tool, slot, args.search, seen, work)
-            shape, config, _ = install(slot, files)
+            shape, config, _, _ = install(slot, files)
             data.append({"Id": next_endless, "Pools": pool["pool"], "LevelShape": shape, "DecorativeModel": [],
                          "RailNum": config["RailNum"], "StarRating": config["StarRating"]})
             next_endless += 1
@@ -175,6 +195,14 @@ def main():
                "StartLevel": len(fixed) + s["endlessLevel"], "UnlockStars": s["UnlockStars"]}
               for s in plan["loopStages"]]
     write("cfgLevelLoopStage.json", stages)
+    # Level rewards: the hand-set rows the plan does not touch, then the plan's, by level.
+    kept = [r for r in reward_rows if r["LevelId"] not in rewards]
+    next_id = max([r["Id"] for r in kept] + [0]) + 1
+    for number in sorted(rewards):
+        kept.append({"Id": next_id, "LevelId": number, "GoldReward": rewards[number]["GoldReward"],
+                     "PropReward": rewards[number]["PropReward"]})
+        next_id += 1
+    write("cfgLevelReward.json", kept)
     if args.search:
         save_plan()
     shutil.rmtree(work, ignore_errors=True)

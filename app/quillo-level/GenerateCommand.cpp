@@ -43,6 +43,11 @@ std::string ConfigRowJson(const cfgLevelData& row) {
     return out.dump() + "\n";
 }
 
+// The minimum, and the props beyond the budget after a "+".
+std::string MinimumText(const SolveResult& result) {
+    return std::to_string(result.minimum) + (result.props > 0 ? "+" + std::to_string(result.props) : "");
+}
+
 }  // namespace
 
 int GenerateCommand(const std::vector<std::string_view>& args) {
@@ -61,7 +66,8 @@ int GenerateCommand(const std::vector<std::string_view>& args) {
             if (!ParseMechanic(args[++i], options.mechanic)) {
                 std::fprintf(
                     stderr,
-                    "quillo-level generate: unknown mechanic (turns, order, tap, railing, tunnel, colour)\n");
+                    "quillo-level generate: unknown mechanic (turns, order, tap, railing, tunnel, colour, "
+                    "props, mixed)\n");
                 return 2;
             }
             haveMechanic = true;
@@ -75,6 +81,25 @@ int GenerateCommand(const std::vector<std::string_view>& args) {
         } else if (a == "--rail" && hasValue && Number(args[i + 1], 0, 64, n)) {
             rail = static_cast<std::int32_t>(n);
             ++i;
+        } else if (a == "--mix" && hasValue) {
+            // The mechanics of a mixed board, separated by commas.
+            const std::string list(args[++i]);
+            size_t from = 0;
+            while (from <= list.size()) {
+                const size_t comma = std::min(list.find(',', from), list.size());
+                Mechanic m{};
+                if (!ParseMechanic(std::string_view(list).substr(from, comma - from), m) ||
+                    (m != Mechanic::Tap && m != Mechanic::Railing && m != Mechanic::Tunnel &&
+                     m != Mechanic::Colour) ||
+                    std::find(options.mix.begin(), options.mix.end(), m) != options.mix.end()) {
+                    std::fprintf(stderr,
+                                 "quillo-level generate: --mix takes two or more of tap, railing, tunnel, "
+                                 "colour, separated by commas\n");
+                    return 2;
+                }
+                options.mix.push_back(m);
+                from = comma + 1;
+            }
         } else if (a == "--out" && hasValue) {
             out = std::string(args[++i]);
         } else if (a == "--check" && hasValue) {
@@ -114,7 +139,9 @@ int GenerateCommand(const std::vector<std::string_view>& args) {
             std::printf("rejected: %s\n", rejection.c_str());
             return 2;
         }
-        std::printf("accepted: minimum %d, score %.1f\n", evaluation.result.minimum, evaluation.score);
+        std::printf("accepted: minimum %d", evaluation.result.minimum);
+        std::printf("%s", PropsText(evaluation.result.props).c_str());
+        std::printf(", score %.1f\n", evaluation.score);
         return 0;
     }
 
@@ -150,14 +177,18 @@ int GenerateCommand(const std::vector<std::string_view>& args) {
         return 1;
     }
     const SolveResult& r = generated.evaluation.result;
+    std::string mechanic = MechanicName(options.mechanic);
+    for (size_t i = 0; i < generated.mix.size(); ++i)
+        mechanic += (i == 0 ? " (" : ", ") + std::string(MechanicName(generated.mix[i])) +
+                    (i + 1 == generated.mix.size() ? ")" : "");
     std::printf(
-        "generated %s difficulty %d seed %llu after %d attempt%s: %d x %d, %zu car%s, minimum %d, budget %d, "
-        "stars [%d, %d, %d], score %.1f\n",
-        MechanicName(options.mechanic), options.difficulty, static_cast<unsigned long long>(options.seed),
+        "generated %s difficulty %d seed %llu after %d attempt%s: %d x %d, %zu car%s, minimum %d%s, budget "
+        "%d, stars [%d, %d, %d], score %.1f\n",
+        mechanic.c_str(), options.difficulty, static_cast<unsigned long long>(options.seed),
         generated.attempts, generated.attempts == 1 ? "" : "s", generated.map.MapX, generated.map.MapY,
         generated.map.TrainsInMap.size(), generated.map.TrainsInMap.size() == 1 ? "" : "s", r.minimum,
-        generated.row.RailNum, generated.row.StarRating[0], generated.row.StarRating[1],
-        generated.row.StarRating[2], generated.evaluation.score);
+        PropsText(r.props).c_str(), generated.row.RailNum, generated.row.StarRating[0],
+        generated.row.StarRating[1], generated.row.StarRating[2], generated.evaluation.score);
     return 0;
 }
 
@@ -217,6 +248,7 @@ int GradeCommand(const std::vector<std::string_view>& args) {
             tapless.forbid.tap = true;
             tapless.forbid.remove = true;
             tapless.budget = row.result.minimum;
+            tapless.props = row.result.props;  // the same pieces, prop pieces included
             tapless.findNextWinning = false;
             const SolveResult without = Solve(tapless);
             if (without.solved && without.minimum == row.result.minimum)
@@ -247,9 +279,18 @@ int GradeCommand(const std::vector<std::string_view>& args) {
             std::vector<std::string> fresh;
             for (Mechanic m : row.mechanics)
                 if (seen.count(m) == 0) fresh.push_back(MechanicName(m));
-            // A chapter after every mechanic has been taught mixes them and may bring none.
-            const bool allTaught = static_cast<int>(seen.size()) == kMechanicCount;
-            if (fresh.size() != 1 && !(fresh.empty() && allTaught)) {
+            // Once every mechanic has been taught, a chapter mixes them: its first level introduces none
+            // and combines at least two known ones besides turns and the order of cars.
+            const bool allTaught = static_cast<int>(seen.size()) == kBoardMechanicCount;
+            const auto combined = std::count_if(row.mechanics.begin(), row.mechanics.end(), [](Mechanic m) {
+                return m != Mechanic::Turns && m != Mechanic::Order;
+            });
+            if (allTaught && fresh.empty()) {
+                if (combined < 2)
+                    problems.push_back("chapter " + std::to_string(chapter) + ": its first level " +
+                                       std::to_string(row.level) + " mixes " + std::to_string(combined) +
+                                       " mechanics besides turns and the order of cars, not two or more");
+            } else if (fresh.size() != 1) {
                 std::string list;
                 for (const std::string& f : fresh)
                     list += (list.empty() ? "" : ", ") + f;
@@ -293,6 +334,7 @@ int GradeCommand(const std::vector<std::string_view>& args) {
             r["score"] = row.score;
             r["min"] =
                 row.result.solved ? nlohmann::ordered_json(row.result.minimum) : nlohmann::ordered_json();
+            if (row.result.props > 0) r["props"] = row.result.props;
             r["cars"] = row.map.TrainsInMap.size();
             r["nodes"] = row.result.nodes;
             r["traps"] = row.result.traps.size();
@@ -315,9 +357,9 @@ int GradeCommand(const std::vector<std::string_view>& args) {
                 mechanics += (mechanics.empty() ? "" : ", ") + std::string(MechanicName(m));
             std::printf("%-6d %-9s %-20s %6.1f %4s %5zu %7lld %6zu %8d  %s\n", row.config->Id, label.c_str(),
                         row.config->LevelShape.c_str(), row.score,
-                        row.result.solved ? std::to_string(row.result.minimum).c_str() : "-",
-                        row.map.TrainsInMap.size(), static_cast<long long>(row.result.nodes),
-                        row.result.traps.size(), row.result.winning, mechanics.c_str());
+                        row.result.solved ? MinimumText(row.result).c_str() : "-", row.map.TrainsInMap.size(),
+                        static_cast<long long>(row.result.nodes), row.result.traps.size(), row.result.winning,
+                        mechanics.c_str());
         }
         for (const auto& [c, sum] : sums)
             std::printf("chapter %d: %d levels, average score %.1f\n", c, sum.second, sum.first / sum.second);

@@ -58,8 +58,15 @@ TracksInMap Piece(Vec2i cell, TrackType type, TrackFunctionType function, TrackC
     return piece;
 }
 
+bool Has(const std::vector<Mechanic>& list, Mechanic m) {
+    return std::find(list.begin(), list.end(), m) != list.end();
+}
+
 bool ForbidFor(Mechanic mechanic, SolveForbid& forbid) {
     switch (mechanic) {
+        case Mechanic::Props:
+            forbid.prop = true;
+            return true;
         case Mechanic::Tap:
             forbid.tap = true;
             return true;
@@ -86,7 +93,11 @@ public:
         static constexpr int kLength[] = {5, 6, 8, 9, 11};
         _size = {kSide[d - 1], kSide[d - 1]};
         // A tunnel skips part of its route: the route is laid longer.
-        _length = kLength[d - 1] + _dice.Below(2) + (options.mechanic == Mechanic::Tunnel ? 4 : 0);
+        const bool tunnel = options.mechanic == Mechanic::Tunnel ||
+                            (options.mechanic == Mechanic::Mixed && Has(options.mix, Mechanic::Tunnel));
+        _length = kLength[d - 1] + _dice.Below(2) + (tunnel ? 4 : 0);
+        // A second mechanic on the same route needs room of its own.
+        if (options.mechanic == Mechanic::Mixed) _length += 2;
     }
 
     std::optional<MapInfo> Build() {
@@ -107,7 +118,8 @@ public:
             Piece(exit, TrackType::VerticalTrack, TrackFunctionType::Normal, TrackColor::Color_1));
 
         std::vector<std::vector<Vec2i>> routes{route};
-        if (_options.mechanic == Mechanic::Order || _options.mechanic == Mechanic::Tap ||
+        const bool mixedTap = _options.mechanic == Mechanic::Mixed && Has(_options.mix, Mechanic::Tap);
+        if (_options.mechanic == Mechanic::Order || _options.mechanic == Mechanic::Tap || mixedTap ||
             (_options.difficulty >= 4 && _dice.Chance(50))) {
             // A second car joins the first one's route at a laid cell.
             const int join = 2 + _dice.Below(static_cast<int>(route.size()) - 4);
@@ -137,7 +149,14 @@ public:
             map.TracksInMap.push_back(
                 Piece(cell, StraightAlong(facing), TrackFunctionType::Normal, TrackColor::Color_1));
         }
-        if (!PlaceMechanic(map, routes[0])) return std::nullopt;
+        std::vector<bool> used(routes[0].size(), false);
+        if (_options.mechanic == Mechanic::Mixed) {
+            // The mechanic that needs the longest stretch of route goes first.
+            for (Mechanic m : {Mechanic::Tunnel, Mechanic::Railing, Mechanic::Colour})
+                if (Has(_options.mix, m) && !PlaceMechanic(map, routes[0], m, used)) return std::nullopt;
+        } else if (!PlaceMechanic(map, routes[0], _options.mechanic, used)) {
+            return std::nullopt;
+        }
         for (const auto& r : routes)
             for (Vec2i c : r)
                 _route.insert(Key(c));
@@ -178,17 +197,27 @@ private:
         return turns;
     }
 
-    // Puts the mechanic's pieces on the first route (exit first, car last).
-    bool PlaceMechanic(MapInfo& map, const std::vector<Vec2i>& r) {
+    // Puts the mechanic's pieces on the first route (exit first, car last), on cells no other mechanic
+    // has taken (used, by position on the route).
+    bool PlaceMechanic(MapInfo& map, const std::vector<Vec2i>& r, Mechanic mechanic,
+                       std::vector<bool>& used) {
         const int n = static_cast<int>(r.size());  // r[0] exit, r[n-1] car
         auto shapeAt = [&](int i) {
             return ShapeBetween(r[static_cast<size_t>(i)], r[static_cast<size_t>(i - 1)],
                                 r[static_cast<size_t>(i + 1)]);
         };
-        switch (_options.mechanic) {
+        auto take = [&](int from, int to) {
+            for (int i = from; i <= to; ++i)
+                if (used[static_cast<size_t>(i)]) return false;
+            for (int i = from; i <= to; ++i)
+                used[static_cast<size_t>(i)] = true;
+            return true;
+        };
+        switch (mechanic) {
             case Mechanic::Railing: {
                 if (n < 6) return false;
                 const int button = 3 + _dice.Below(n - 4);
+                if (!take(1, 1) || !take(button, button)) return false;
                 map.TracksInMap.push_back(
                     Piece(r[1], shapeAt(1), TrackFunctionType::Railing, TrackColor::Color_1));
                 map.TracksInMap.push_back(Piece(r[static_cast<size_t>(button)], shapeAt(button),
@@ -199,7 +228,7 @@ private:
                 if (n < 7) return false;
                 const int a = 2 + _dice.Below(n - 6);  // the tunnel nearer the exit
                 const int b = a + 3 + _dice.Below(std::max(1, n - 2 - (a + 3)));
-                if (b >= n - 1) return false;
+                if (b >= n - 1 || !take(a, b)) return false;
                 const Direction in = Towards(r[static_cast<size_t>(b + 1)], r[static_cast<size_t>(b)]);
                 const Direction out = Towards(r[static_cast<size_t>(a)], r[static_cast<size_t>(a - 1)]);
                 map.TracksInMap.push_back(Piece(r[static_cast<size_t>(b)], StraightAlong(in),
@@ -219,7 +248,7 @@ private:
                 if (n < 6) return false;
                 const int k = 1 + _dice.Below(2);
                 const int button = k + 2 + _dice.Below(std::max(1, n - k - 3));
-                if (button >= n - 1) return false;
+                if (button >= n - 1 || !take(k, k) || !take(button, button)) return false;
                 const Direction entry = Towards(r[static_cast<size_t>(k)], r[static_cast<size_t>(k + 1)]);
                 const Direction exit = Towards(r[static_cast<size_t>(k)], r[static_cast<size_t>(k - 1)]);
                 for (int value = 6; value < 14; ++value) {
@@ -267,9 +296,15 @@ std::string RejectionOf(const MapInfo& map, const Evaluation& evaluation, const 
     const SolveResult& result = evaluation.result;
     if (!result.solved) return "no solution";
     if (result.minimum < 3 && !options.firstLevel) return "minimum below 3";
+    if (options.mechanic == Mechanic::Props && result.props == 0) return "a win without props";
     if (evaluation.without && evaluation.without->solved && evaluation.without->minimum <= result.minimum)
         return std::string("a win at the minimum without the mechanic (") + MechanicName(options.mechanic) +
                ")";
+    if (options.mechanic == Mechanic::Mixed && options.mix.size() < 2)
+        return "fewer than two mechanics mixed";
+    for (const auto& [mechanic, without] : evaluation.withoutEach)
+        if (without.solved && without.minimum <= result.minimum)
+            return std::string("a win at the minimum without the mechanic (") + MechanicName(mechanic) + ")";
     if (evaluation.tapless && (!evaluation.tapless->solved || evaluation.tapless->minimum > result.minimum))
         return "a tap wins with fewer pieces, before taps are taught";
     if (options.difficulty >= 3 && result.winning > 3) return "more than 3 winning layouts at the minimum";
@@ -295,6 +330,8 @@ Evaluation Evaluate(const MapInfo& map, std::int32_t budget, const GenerateOptio
     problem.assetsDir = options.assetsDir;
     problem.budget = budget;
     problem.starRating = {budget, budget, budget};
+    // Only a props level is searched beyond its budget.
+    problem.props = options.mechanic == Mechanic::Props ? kPropAllowance : 0;
     Evaluation evaluation;
     evaluation.result = Solve(problem);
     if (options.mechanic == Mechanic::Order && evaluation.result.solved) {
@@ -311,20 +348,48 @@ Evaluation Evaluate(const MapInfo& map, std::int32_t budget, const GenerateOptio
         problem.findNextWinning = false;
         evaluation.without = Solve(problem);
     }
+    if (options.mechanic == Mechanic::Mixed && evaluation.result.solved) {
+        for (Mechanic m : options.mix) {
+            SolveProblem without = problem;
+            without.forbid = SolveForbid{};
+            ForbidFor(m, without.forbid);
+            without.budget = evaluation.result.minimum;
+            without.findNextWinning = false;
+            evaluation.withoutEach.emplace_back(m, Solve(without));
+        }
+    }
     evaluation.score = DifficultyScore(map, evaluation.result);
     std::filesystem::remove(file);
     return evaluation;
 }
 
-Generated Generate(const GenerateOptions& options) {
+std::int32_t PropsNeeded(int difficulty) {
+    return difficulty >= 5 ? 2 : 1;
+}
+
+Generated Generate(const GenerateOptions& given) {
     Generated out;
     std::string last = "no board could be laid out";
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         ++out.attempts;
-        Dice dice(options.seed * 1000003ULL + static_cast<std::uint64_t>(attempt) * 7919ULL +
-                  static_cast<std::uint64_t>(options.mechanic) * 131ULL +
-                  static_cast<std::uint64_t>(options.difficulty));
-        Builder builder(options, dice);
+        Dice dice(given.seed * 1000003ULL + static_cast<std::uint64_t>(attempt) * 7919ULL +
+                  static_cast<std::uint64_t>(given.mechanic) * 131ULL +
+                  static_cast<std::uint64_t>(given.difficulty));
+        GenerateOptions options = given;
+        if (options.mechanic == Mechanic::Mixed && options.mix.empty()) {
+            // Two of the mechanics a board can carry, drawn from the seed.
+            static constexpr Mechanic kMixable[] = {Mechanic::Tap, Mechanic::Railing, Mechanic::Tunnel,
+                                                    Mechanic::Colour};
+            const int a = dice.Below(4);
+            const int b = (a + 1 + dice.Below(3)) % 4;
+            options.mix = {kMixable[std::min(a, b)], kMixable[std::max(a, b)]};
+        }
+        // A props level is laid out and fitted with stones as a route of turns; its budget then falls
+        // short of the minimum.
+        const bool props = options.mechanic == Mechanic::Props;
+        GenerateOptions routeOptions = options;
+        if (props) routeOptions.mechanic = Mechanic::Turns;
+        Builder builder(routeOptions, dice);
         std::optional<MapInfo> built = builder.Build();
         if (!built) continue;
         MapInfo map = *built;
@@ -336,6 +401,8 @@ Generated Generate(const GenerateOptions& options) {
             if (!e.result.solved) return nullptr;
             if (e.without && e.without->solved && e.without->minimum <= e.result.minimum) return &*e.without;
             if (e.tapless && e.tapless->solved && e.tapless->minimum > e.result.minimum) return &e.result;
+            for (const auto& [mechanic, without] : e.withoutEach)
+                if (without.solved && without.minimum <= e.result.minimum) return &without;
             return nullptr;
         };
         auto offRoute = [&](const SolveResult& r) -> std::optional<Vec2i> {
@@ -346,7 +413,7 @@ Generated Generate(const GenerateOptions& options) {
             return cells[static_cast<size_t>(dice.Below(static_cast<int>(cells.size())))];
         };
         std::vector<Vec2i> added;
-        Evaluation evaluation = Evaluate(map, budget, options);
+        Evaluation evaluation = Evaluate(map, budget, routeOptions);
         while (static_cast<int>(added.size()) < kMaxStones) {
             const SolveResult* bypass = troubled(evaluation);
             const SolveResult* cheaper = evaluation.result.solved && evaluation.result.minimum < intended
@@ -358,7 +425,7 @@ Generated Generate(const GenerateOptions& options) {
             if (!cell) break;
             map.ObstaclesInMap.push_back({*cell, ObstacleType::Stone});
             added.push_back(*cell);
-            evaluation = Evaluate(map, budget, options);
+            evaluation = Evaluate(map, budget, routeOptions);
         }
         for (size_t i = added.size(); i-- > 0;) {
             MapInfo trial = map;
@@ -366,34 +433,55 @@ Generated Generate(const GenerateOptions& options) {
                                          [&](const ObstaclesInMap& s) { return s.Position == added[i]; });
             if (it == trial.ObstaclesInMap.end()) continue;
             trial.ObstaclesInMap.erase(it);
-            const Evaluation e = Evaluate(trial, budget, options);
+            const Evaluation e = Evaluate(trial, budget, routeOptions);
             if (e.result.solved && evaluation.result.solved &&
                 e.result.minimum == evaluation.result.minimum && troubled(e) == nullptr) {
                 map = trial;
                 evaluation = e;
             }
         }
-        last = RejectionOf(map, evaluation, options);
-        if (!last.empty()) continue;
-        // The budget the player gets: the minimum and the slack; the thresholds follow from its solve.
-        const std::int32_t rail = evaluation.result.minimum + kBudgetSlack;
+        if (!props) {
+            last = RejectionOf(map, evaluation, options);
+            if (!last.empty()) continue;
+        } else if (!evaluation.result.solved) {
+            last = "no solution";
+            continue;
+        }
+        // The budget the player gets: the minimum and the slack, or for a props level the minimum less
+        // the props it asks for; the thresholds follow from its solve.
+        const std::int32_t rail = props ? evaluation.result.minimum - PropsNeeded(options.difficulty)
+                                        : evaluation.result.minimum + kBudgetSlack;
+        if (rail < 1) {
+            last = "minimum below 3";
+            continue;
+        }
         evaluation = Evaluate(map, rail, options);
         last = RejectionOf(map, evaluation, options);
         if (!last.empty()) continue;
 
         out.ok = true;
+        out.mix = options.mix;
         out.map = map;
         out.evaluation = evaluation;
         out.row.Id = 0;
         out.row.RailNum = rail;
         out.row.StarRating = ThresholdsFromSolve(rail, evaluation.result);
         bool deleting = false;
+        bool usingProps = false;
         for (const PlayerAction& action : evaluation.result.solution.actions) {
-            if (action.kind == PlayerAction::Kind::Mode) deleting = action.mode == OperatingStatus::Delete;
-            if (action.kind == PlayerAction::Kind::Drag && out.tutorialSlide.empty()) {
-                for (Vec2i c : action.cells)
+            if (action.kind == PlayerAction::Kind::Mode) {
+                deleting = action.mode == OperatingStatus::Delete;
+                usingProps = action.mode == OperatingStatus::UsingProp;
+            }
+            // A props level shows the drag laid from the prop supply, without the cell it starts from:
+            // that one is the budget's last piece, laid by the ordinary drag that follows the tutorial.
+            if (action.kind == PlayerAction::Kind::Drag && out.tutorialSlide.empty() &&
+                (usingProps || !props)) {
+                for (size_t i = props ? 1 : 0; i < action.cells.size(); ++i) {
+                    const Vec2i c = action.cells[i];
                     out.tutorialSlide += (out.tutorialSlide.empty() ? "" : "|") + std::to_string(c.x) + "," +
                                          std::to_string(c.y);
+                }
             }
             if (action.kind == PlayerAction::Kind::Tap && !deleting && out.tutorialTap.empty())
                 out.tutorialTap =

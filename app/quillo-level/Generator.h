@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Grade.h"
@@ -21,6 +22,9 @@ struct GenerateOptions {
     int difficulty = 1;  // 1-5
     std::uint64_t seed = 1;
     bool firstLevel = false;  // a chapter's opening level may be won with fewer than three pieces
+    // The mechanics of a mixed board (two or more of tap, railing, tunnel, colour); drawn from the seed
+    // when empty.
+    std::vector<Mechanic> mix;
     std::string assetsDir;
     std::string workDir;  // scratch files for the solver's runs
 };
@@ -29,6 +33,8 @@ struct GenerateOptions {
 struct Evaluation {
     SolveResult result;
     std::optional<SolveResult> without;  // solved with the mechanic forbidden, when it can be
+    // A mixed board: solved with each of its mechanics forbidden in turn.
+    std::vector<std::pair<Mechanic, SolveResult>> withoutEach;
     std::optional<SolveResult> tapless;  // a level teaching the order of cars, solved without taps
     double score = 0.0;
 };
@@ -47,10 +53,14 @@ struct Generated {
     Evaluation evaluation;
     std::string tutorialSlide;  // cells "x,y|x,y|..." of the solution's first drag
     std::string tutorialTap;    // the first junction the solution taps, if any
+    std::vector<Mechanic> mix;  // a mixed board's mechanics
     int attempts = 0;
 };
 
 Generated Generate(const GenerateOptions& options);
+
+// Prop pieces a props level of this difficulty asks beyond its budget.
+std::int32_t PropsNeeded(int difficulty);
 
 // The map as a level map file.
 std::string MapJson(const MapInfo& map);

@@ -9,7 +9,8 @@ namespace quillo::tools {
 
 namespace {
 
-constexpr const char* kNames[kMechanicCount] = {"turns", "order", "tap", "railing", "tunnel", "colour"};
+constexpr const char* kNames[kMechanicCount] = {"turns",  "order",  "tap",   "railing",
+                                                "tunnel", "colour", "props", "mixed"};
 
 }  // namespace
 
@@ -51,6 +52,7 @@ std::vector<Mechanic> MechanicsOf(const MapInfo& map, const SolveLayout& solutio
     if (railing) used.push_back(Mechanic::Railing);
     if (tunnel) used.push_back(Mechanic::Tunnel);
     if (colour) used.push_back(Mechanic::Colour);
+    if (solution.props > 0) used.push_back(Mechanic::Props);
     return used;
 }
 
@@ -63,7 +65,8 @@ double DifficultyScore(const MapInfo& map, const SolveResult& result) {
     int hardest = 0;
     for (Mechanic m : MechanicsOf(map, result.solution))
         hardest = std::max(hardest, static_cast<int>(m));
-    const double score = 1.0 * result.minimum + 2.0 * (cars - 1.0) +
+    // Prop pieces are pieces to place like the others.
+    const double score = 1.0 * (result.minimum + result.props) + 2.0 * (cars - 1.0) +
                          1.0 * std::log2(1.0 + static_cast<double>(result.nodes) / 100.0) +
                          1.0 * std::min<double>(static_cast<double>(result.traps.size()), 5.0) +
                          1.0 * (mechanics - 1.0) + 1.5 * hardest -

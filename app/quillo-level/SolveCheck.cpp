@@ -48,7 +48,7 @@ std::vector<std::string> CheckThresholdsBySolving(const std::string& assetsDir, 
         if (!result.error.empty()) {
             problems.push_back(label + ": " + result.error);
         } else if (!result.solved) {
-            problems.push_back(label + ": no solution within " + std::to_string(config.RailNum));
+            problems.push_back(label + ": " + NoSolutionText(*solve));
         } else {
             const std::vector<std::int32_t> wanted = ThresholdsFromSolve(config.RailNum, result);
             if (config.StarRating != wanted)

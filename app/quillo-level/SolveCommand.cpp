@@ -30,6 +30,7 @@ struct SolveArgs {
     bool all = false;
     std::string assets;
     std::optional<std::int32_t> rail;
+    std::int32_t props = kPropAllowance;
     SolveForbid forbid;
     bool json = false;
     std::string scriptOut;
@@ -83,6 +84,7 @@ std::optional<SolveProblem> ProblemForConfiguration(const std::string& assetsDir
     p.mapFile = file;
     p.assetsDir = assetsDir;
     p.budget = config.RailNum;
+    p.props = kPropAllowance;
     p.starRating = config.StarRating;
     return p;
 }
@@ -96,6 +98,7 @@ std::string SolveJson(const std::optional<cfgLevelData>& config, const std::stri
     if (result.solved) {
         out["min"] = result.minimum;
         if (result.nextWinning) out["next"] = *result.nextWinning;
+        if (result.props > 0) out["props"] = result.props;
     } else {
         out["min"] = nullptr;
     }
@@ -118,14 +121,27 @@ std::string SolveJson(const std::optional<cfgLevelData>& config, const std::stri
     return out.dump();
 }
 
+std::string PropsText(std::int32_t props) {
+    if (props <= 0) return {};
+    return " and " + std::to_string(props) + (props == 1 ? " prop" : " props");
+}
+
+std::string NoSolutionText(const SolveProblem& problem) {
+    const std::int32_t props = problem.forbid.prop ? 0 : problem.props;
+    std::string text = "no solution within " + std::to_string(problem.budget);
+    if (props > 0) text += " pieces" + PropsText(props);
+    return text;
+}
+
 namespace {
 
 void PrintText(const std::string& label, const SolveProblem& problem, const SolveResult& result) {
     if (!result.solved) {
-        std::printf("%s: no solution within %d\n", label.c_str(), problem.budget);
+        std::printf("%s: %s\n", label.c_str(), NoSolutionText(problem).c_str());
     } else {
-        std::printf("%s: minimum %d piece%s, %d winning layout%s", label.c_str(), result.minimum,
-                    result.minimum == 1 ? "" : "s", result.winning, result.winning == 1 ? "" : "s");
+        std::printf("%s: minimum %d piece%s", label.c_str(), result.minimum, result.minimum == 1 ? "" : "s");
+        if (result.props > 0) std::printf("%s beyond the budget", PropsText(result.props).c_str());
+        std::printf(", %d winning layout%s", result.winning, result.winning == 1 ? "" : "s");
         if (result.nextWinning)
             std::printf(", next winning count %d", *result.nextWinning);
         else
@@ -138,9 +154,11 @@ void PrintText(const std::string& label, const SolveProblem& problem, const Solv
         std::printf(" (%lld not built by their actions)", static_cast<long long>(result.unreproduced));
     std::printf(", %.3f s\n", result.seconds);
     for (const SolveLayout& trap : result.traps)
-        std::printf("  trap, %d pieces: %s\n", trap.pieces, CellList(trap.laid).c_str());
+        std::printf("  trap, %d pieces%s: %s\n", trap.pieces, PropsText(trap.props).c_str(),
+                    CellList(trap.laid).c_str());
     if (result.solved) {
-        std::printf("  solution, %d pieces: %s\n", result.minimum, CellList(result.solution.laid).c_str());
+        std::printf("  solution, %d pieces%s: %s\n", result.minimum, PropsText(result.props).c_str(),
+                    CellList(result.solution.laid).c_str());
         std::printf("%s\n", SolutionScript(problem, result.solution, problem.mapFile).c_str());
     }
 }
@@ -175,6 +193,18 @@ std::optional<SolveArgs> Parse(const std::vector<std::string_view>& args) {
                 parsed.rail = n;
             } catch (const std::exception&) {
                 std::fprintf(stderr, "quillo-level solve: --rail needs a number from 0 to 64\n");
+                return std::nullopt;
+            }
+        } else if (a == "--props") {
+            auto v = value("--props");
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                const int n = std::stoi(*v, &used);
+                if (used != v->size() || n < 0 || n > 16) throw std::invalid_argument("props");
+                parsed.props = n;
+            } catch (const std::exception&) {
+                std::fprintf(stderr, "quillo-level solve: --props needs a number from 0 to 16\n");
                 return std::nullopt;
             }
         } else if (a == "--forbid") {
@@ -251,6 +281,7 @@ int SolveCommand(const std::vector<std::string_view>& args) {
         job.problem.mapFile = std::filesystem::absolute(a.map).string();
         job.problem.assetsDir = a.assets;
         job.problem.budget = a.rail.value_or(kBareMapLimit);
+        job.problem.props = a.props;
         job.problem.starRating = {job.problem.budget, job.problem.budget, job.problem.budget};
         jobs.push_back(std::move(job));
     } else {
@@ -272,6 +303,7 @@ int SolveCommand(const std::vector<std::string_view>& args) {
                 return 1;
             }
             if (a.rail) p->budget = *a.rail;
+            p->props = a.props;
             jobs.push_back({"configuration " + std::to_string(config.Id) + " (" + config.LevelShape + ")",
                             config.LevelShape, std::move(*p)});
         }
@@ -296,7 +328,7 @@ int SolveCommand(const std::vector<std::string_view>& args) {
         if (a.json) {
             json.push_back(SolveJson(job.problem.configuration, job.shape, result));
             if (!result.solved)
-                std::fprintf(stderr, "%s: no solution within %d\n", job.label.c_str(), job.problem.budget);
+                std::fprintf(stderr, "%s: %s\n", job.label.c_str(), NoSolutionText(job.problem).c_str());
         } else
             PrintText(job.label, job.problem, result);
         if (!a.scriptOut.empty() && result.solved && !scriptWritten &&

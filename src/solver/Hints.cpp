@@ -181,6 +181,8 @@ std::optional<tools::SolveProblem> HintProblem(const platform::Resources& resour
     problem.mapFile = path;
     problem.assetsDir = resources.assetsDir();
     problem.budget = config.RailNum;
+    // A level that cannot be won within its budget is played with the props it asks beyond it.
+    problem.props = tools::kPropAllowance;
     problem.starRating = config.StarRating;
     // A hint needs the minimum only, not the next winning count above it.
     problem.findNextWinning = false;
@@ -192,6 +194,7 @@ tools::SolveProblem SharedHintProblem(const SharedLevel& level, const std::strin
     problem.map = level.map;
     problem.assetsDir = assetsDir;
     problem.budget = level.railNum;
+    problem.props = tools::kPropAllowance;  // as the import solved it
     problem.starRating = level.starRating;
     problem.findNextWinning = false;
     return problem;

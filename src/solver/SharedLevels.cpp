@@ -48,12 +48,15 @@ SharedImport ImportSharedLevel(std::string_view code, const std::string& dataDir
     problem.map = map.value();
     problem.assetsDir = assetsDir;
     problem.budget = level.railNum;
+    // A props level, like those of the props chapter, is won with the props it asks beyond its budget.
+    problem.props = tools::kPropAllowance;
     problem.starRating = level.starRating;
     problem.findNextWinning = false;
     const tools::SolveResult solved = tools::Solve(problem);
     if (!solved.solved) {
         result.error = solved.error.empty() ? "the shared level cannot be won within its budget of " +
-                                                  std::to_string(level.railNum) + " pieces"
+                                                  std::to_string(level.railNum) + " pieces and " +
+                                                  std::to_string(problem.props) + " props"
                                             : "the shared level cannot be played: " + solved.error;
         return result;
     }

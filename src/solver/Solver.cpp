@@ -53,9 +53,10 @@ struct Car {
 using Runs = std::vector<std::vector<Vec2i>>;
 
 struct Candidate {
-    std::int32_t pieces = 0;
+    std::int32_t pieces = 0;       // pieces in use, ordinary and prop
     std::vector<SolvePiece> laid;  // the intended ordinary pieces (laid and kept map pieces)
     std::vector<Vec2i> deleted;    // map pieces deleted
+    std::vector<Vec2i> fresh;      // cells the routes lay a new piece on
     std::vector<Vec2i> taps;       // junctions switched by a tap
     std::vector<Runs> routes;      // per car that needed a route
 };
@@ -131,9 +132,7 @@ public:
             case Phase::Verify:
                 if (_next < _found.size()) {
                     VerifySlice();
-                } else if ((_minimum && _k >= *_minimum + 1 &&
-                            (_result.nextWinning || !_problem.findNextWinning)) ||
-                           ++_k > _problem.budget) {
+                } else if (!SearchOn(++_k)) {
                     FinishSearch();
                 } else {
                     _phase = Phase::Enumerate;
@@ -161,6 +160,20 @@ private:
     };
     enum class Phase { Start, Enumerate, Verify, Done };
 
+    // Props are laid only where the budget is not enough to win.
+    std::int32_t PropAllowance() const { return _problem.forbid.prop ? 0 : std::max(_problem.props, 0); }
+    std::int32_t Cap() const { return _problem.budget + PropAllowance(); }
+    std::int32_t Ordinary(std::int32_t pieces) const { return std::min(pieces, _problem.budget); }
+
+    // Whether piece count k is still to be searched: up to the first win, within the budget and the
+    // props beyond it; then one count more for the traps beside the minimum (a minimum within the budget
+    // looks no further than the budget), and within the budget on to the next winning count.
+    bool SearchOn(std::int32_t k) const {
+        if (!_minimum) return k <= Cap();
+        if (k <= *_minimum + 1) return k <= (*_minimum > _problem.budget ? Cap() : _problem.budget);
+        return _problem.findNextWinning && !_result.nextWinning && k <= _problem.budget;
+    }
+
     void StartSearch() {
         if (!OnBoard(_exit)) {
             _result.error = "the exit is off the board";
@@ -177,7 +190,7 @@ private:
         }
         _result.lowerBound = LowerBound();
         _k = std::max<std::int32_t>(_result.lowerBound, 0);
-        if (_k > _problem.budget) {
+        if (_k > Cap()) {
             FinishSearch();
         } else {
             _phase = Phase::Enumerate;
@@ -205,7 +218,8 @@ private:
         }
         if (!verdict) {
             verdict = Verdict{Verdict::Outcome::Unbuilt, {}};
-            verdict->layout.pieces = candidate.pieces;
+            verdict->layout.pieces = Ordinary(candidate.pieces);
+            verdict->layout.props = candidate.pieces - Ordinary(candidate.pieces);
             verdict->layout.laid = candidate.laid;
             verdict->layout.deleted = candidate.deleted;
         }
@@ -228,7 +242,9 @@ private:
                 ++_result.winning;
                 _result.winners.push_back(verdict.layout);
             }
-            if (candidate.pieces > *_minimum && !_result.nextWinning) _result.nextWinning = candidate.pieces;
+            // The next winning count is one of ordinary pieces: within the budget.
+            if (candidate.pieces > *_minimum && candidate.pieces <= _problem.budget && !_result.nextWinning)
+                _result.nextWinning = candidate.pieces;
         } else {
             _losing[candidate.pieces].push_back(verdict.layout);
         }
@@ -237,7 +253,8 @@ private:
     void FinishSearch() {
         if (_minimum) {
             _result.solved = true;
-            _result.minimum = *_minimum;
+            _result.minimum = Ordinary(*_minimum);
+            _result.props = *_minimum - _result.minimum;
             for (std::int32_t k : {*_minimum, *_minimum + 1})
                 for (SolveLayout& trap : _losing[k])
                     _result.traps.push_back(std::move(trap));
@@ -333,11 +350,11 @@ private:
         for (const Car& car : _cars) {
             const Vec2i front = car.cell + routing::Step(car.direction);
             if (car.cell == _exit) continue;
-            if (!OnBoard(front)) return _problem.budget + 1;
+            if (!OnBoard(front)) return Cap() + 1;
             bound = std::max(bound, dist[static_cast<size_t>(IndexOf(front))]);
         }
-        // Unreachable: one above the budget says so without a huge number.
-        if (bound > _problem.budget) return _problem.budget + 1;
+        // Unreachable: one above the budget and the props says so without a huge number.
+        if (bound > Cap()) return Cap() + 1;
         return bound - static_cast<int>(_deletable.size());
     }
 
@@ -534,6 +551,7 @@ private:
             const MapCell& cell = _cells[static_cast<size_t>(i)];
             if (laid) {
                 candidate.laid.push_back({at, laid->type});
+                candidate.fresh.push_back(at);
                 if (laid->branched && laid->type != routing::ShapeOf(std::span<const Direction>(
                                                         laid->exits.begin(), laid->exits.end())))
                     candidate.taps.push_back(at);
@@ -564,12 +582,39 @@ private:
                 actions.push_back(PlayerAction::TapAt(cell));
             actions.push_back(PlayerAction::ModeChange(OperatingStatus::Laying));
         }
+        auto drag = [&](std::vector<Vec2i> cells) {
+            if (cells.size() < 2) return;
+            if (reversed) std::reverse(cells.begin(), cells.end());
+            actions.push_back(PlayerAction::DragPath(std::move(cells)));
+        };
+        // Ordinary pieces first. Once the budget (with what the deletions gave back) is used up, the
+        // route goes on from the prop supply: a new drag from the last cell laid, which links on as the
+        // one drag would have.
+        std::int32_t ordinaryLeft = _problem.budget + static_cast<std::int32_t>(candidate.deleted.size());
+        bool usingProps = false;
+        std::vector<bool> fresh(_cells.size(), false);
+        for (Vec2i cell : candidate.fresh)
+            fresh[static_cast<size_t>(IndexOf(cell))] = true;
         for (const Runs& runs : candidate.routes) {
             for (const std::vector<Vec2i>& run : runs) {
                 if (run.size() < 2) continue;
-                std::vector<Vec2i> cells = run;
-                if (reversed) std::reverse(cells.begin(), cells.end());
-                actions.push_back(PlayerAction::DragPath(std::move(cells)));
+                std::vector<Vec2i> part{run.front()};
+                for (size_t i = 1; i < run.size(); ++i) {
+                    const auto at = static_cast<size_t>(IndexOf(run[i]));
+                    const bool isNew = fresh[at];
+                    if (isNew && !usingProps && ordinaryLeft == 0) {
+                        drag(std::move(part));
+                        part = {run[i - 1]};
+                        usingProps = true;
+                        actions.push_back(PlayerAction::ModeChange(OperatingStatus::UsingProp));
+                    }
+                    part.push_back(run[i]);
+                    if (isNew) {
+                        fresh[at] = false;
+                        if (!usingProps) --ordinaryLeft;
+                    }
+                }
+                drag(std::move(part));
             }
         }
         for (Vec2i cell : candidate.taps)
@@ -585,6 +630,7 @@ private:
         _script.mapPath = _problem.mapFile;
         _script.railNum = _problem.budget;
         _script.starRating = _problem.starRating;
+        _script.propTracks = PropAllowance();
         _script.actions = Actions(candidate, _reversed);
         ReplayOptions options;
         options.assetsDir = _problem.assetsDir;
@@ -611,11 +657,14 @@ private:
         };
         std::sort(built.begin(), built.end(), order);
         std::sort(meant.begin(), meant.end(), order);
-        if (built != meant || !run.report->refused.empty() || run.report->piecesUsed != candidate.pieces)
+        const std::int32_t ordinary = Ordinary(candidate.pieces);
+        if (built != meant || !run.report->refused.empty() || run.report->piecesUsed != ordinary ||
+            run.report->propTrackUsing != candidate.pieces - ordinary)
             return std::nullopt;
         Verdict verdict;
         verdict.outcome = run.report->won ? Verdict::Outcome::Won : Verdict::Outcome::Lost;
-        verdict.layout.pieces = candidate.pieces;
+        verdict.layout.pieces = ordinary;
+        verdict.layout.props = candidate.pieces - ordinary;
         verdict.layout.laid = candidate.laid;
         verdict.layout.deleted = candidate.deleted;
         verdict.layout.actions = _script.actions;
@@ -714,6 +763,8 @@ std::string SolutionScript(const SolveProblem& problem, const SolveLayout& layou
         out["map"] = mapRef;
     out["railNum"] = problem.budget;
     out["starRating"] = problem.starRating;
+    // The props the layout lays beyond the budget are in the bag it is played with.
+    if (layout.props > 0) out["propTracks"] = layout.props;
     out["piecesUsed"] = layout.pieces;
     out["actions"] = ordered_json::array();
     for (const PlayerAction& action : layout.actions) {

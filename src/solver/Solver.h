@@ -31,8 +31,12 @@ struct SolveForbid {
     bool tunnel = false;  // no route through a tunnel
     bool colour = false;  // no route over a colour-switched junction
     bool remove = false;  // no ordinary map piece deleted
-    bool prop = false;    // no extra-track props (the solver lays none in any case)
+    bool prop = false;    // no extra-track props laid beyond the budget
 };
+
+// Extra-track props the level tools let a level ask of the player beyond its budget: what a player
+// reaching the props chapter is sure to hold (the props granted on the way there).
+inline constexpr std::int32_t kPropAllowance = 2;
 
 // Parses one --forbid name into forbid; false for an unknown name.
 bool ForbidMechanic(std::string_view name, SolveForbid& forbid);
@@ -46,6 +50,9 @@ struct SolveProblem {
     std::string mapFile;  // for a bare map
     std::string assetsDir;
     std::int32_t budget = 0;  // ordinary pieces the player may lay
+    // Extra-track props the player may lay once the budget is used up. Only a level that cannot be won
+    // within its budget is searched further; its prop pieces do not count towards the stars.
+    std::int32_t props = 0;
     std::vector<std::int32_t> starRating;
     SolveForbid forbid;
     // How far above the minimum the search goes on looking for the next winning count.
@@ -61,6 +68,7 @@ struct SolvePiece {
 
 struct SolveLayout {
     std::int32_t pieces = 0;  // ordinary pieces in use
+    std::int32_t props = 0;   // prop pieces laid beyond the budget
     std::vector<SolvePiece> laid;
     std::vector<Vec2i> deleted;  // map pieces taken away
     std::vector<PlayerAction> actions;
@@ -68,7 +76,8 @@ struct SolveLayout {
 
 struct SolveResult {
     bool solved = false;
-    std::int32_t minimum = 0;
+    std::int32_t minimum = 0;                 // ordinary pieces; a win that needs props uses the whole budget
+    std::int32_t props = 0;                   // prop pieces the solution lays beyond the budget
     std::optional<std::int32_t> nextWinning;  // the smallest winning count above the minimum
     std::int32_t lowerBound = 0;
     std::int32_t winning = 0;  // winning layouts at the minimum

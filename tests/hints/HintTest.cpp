@@ -50,6 +50,8 @@ protected:
 
     // Loads the configuration's board and solves it for hints.
     std::unique_ptr<HintFinder> Load(const cfgLevelData& config) {
+        // The props a props level asks beyond its budget are in the bag (a win charges them).
+        records.bagTrackNumber = tools::kPropAllowance;
         const std::string path = ReadLevelData::LevelMapPath(config.LevelShape);
         const std::optional<std::string> text = ReadLevelData::LoadText(context.Runtime().resources(), path);
         EXPECT_TRUE(text) << path;

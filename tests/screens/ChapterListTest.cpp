@@ -1,4 +1,4 @@
-// The chapter list panel on the shipped tables (60 fixed levels in 6 chapters of 10, endless chapters of
+// The chapter list panel on the shipped tables (F fixed levels in chapters of 10, endless chapters of
 // 10 levels, 2 ahead), hosted on the main screen as its bottom bar would host it, and the level box it
 // opens: which chapter it opens on, its buttons at the ends, the pages' titles and ranges, the level
 // buttons' reach and star gates, the snap after a drag, pending fills of pages that go, and a start.
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "economy/ConfigManager.h"
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "platform/Scene.h"
@@ -38,11 +39,18 @@ protected:
             return FormatComposite(text ? *text : std::string(key), params);
         });
         LevelChapterManger::Instance().InitData();
+        fixedLevels = static_cast<std::int32_t>(ConfigManager::cfgLevelFixed().size());
+        fixedChapters = ConfigManager::cfgLevelFixed().back().LevelChapterId;
         services().logLevelStart = [this](bool isFixed, std::int32_t level) {
             calls.push_back(std::string("Level_Start ") + (isFixed ? "fixed " : "endless ") +
                             std::to_string(level));
         };
     }
+
+    // The shipped tables' fixed levels and chapters (the chapters of 10 levels each).
+    std::int32_t fixedLevels = 0;
+    std::int32_t fixedChapters = 0;
+    std::string ChapterName(std::int32_t id) const { return "Chapter" + std::to_string(id); }
 
     // The main screen with the chapter list in it, shown and filled.
     LevelChapterPanelView& OpenPanel() {
@@ -86,9 +94,10 @@ TEST_F(ChapterListTest, OpensOnThePlayersChapterAndHidesTheButtonAtAnEnd) {
         bool left, right;
     };
     const Case cases[] = {
-        {1, 1, 1, false, true},     // a new player: the first chapter
-        {25, 1, 3, true, true},     // the chapter of level 25
-        {61, 25, 11, true, false},  // endless: the last of 6 fixed and 5 endless chapters
+        {1, 1, 1, false, true},  // a new player: the first chapter
+        {25, 1, 3, true, true},  // the chapter of level 25
+        // endless: the last of the fixed chapters and 5 endless ones
+        {fixedLevels + 1, 25, fixedChapters + 5, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxLv);
@@ -104,29 +113,33 @@ TEST_F(ChapterListTest, OpensOnThePlayersChapterAndHidesTheButtonAtAnEnd) {
 }
 
 TEST_F(ChapterListTest, PagingLeftShowsTheChapterTitlesStarsAndLevelRanges) {
-    DB::User().SetMaxLv(61);
+    const std::int32_t last = fixedLevels - 9;  // the first level of the last fixed chapter
+    DB::User().SetMaxLv(fixedLevels + 1);
     DB::User().SetMaxEndlessLv(25);
-    DB::User().LevelStars.Add(51, 3, true);
-    DB::User().LevelStars.Add(52, 2, true);
-    DB::User().LevelStars.Add(53, 0, true);
+    DB::User().LevelStars.Add(last, 3, true);
+    DB::User().LevelStars.Add(last + 1, 2, true);
+    DB::User().LevelStars.Add(last + 2, 0, true);
     DB::User().EndlessLevelStars.Add(41, 1, true);
     LevelChapterPanelView& panel = OpenPanel();
-    EXPECT_EQ(TextBelow("Chapter11", "Card/Body/levelChapterText"), "Endless Chapter 5");
-    EXPECT_EQ(TextBelow("Chapter11", "Card/Body/StarCount/starCountText"), "1-30");
-    EXPECT_EQ(TextBelow("Chapter11", "Card/Body/levelInfo"), "Lv41-50");
+    const std::string endless5 = ChapterName(fixedChapters + 5);
+    EXPECT_EQ(TextBelow(endless5, "Card/Body/levelChapterText"), "Endless Chapter 5");
+    EXPECT_EQ(TextBelow(endless5, "Card/Body/StarCount/starCountText"), "1-30");
+    EXPECT_EQ(TextBelow(endless5, "Card/Body/levelInfo"), "Lv41-50");
 
     sounds.clear();
     for (int i = 0; i < 5; ++i) {
         Click(panel.leftButton->sceneObject());
         RunFor(LevelChapterPanelView::kShowDelay + LevelChapterPanelView::kScrollTime + 0.2);
     }
-    EXPECT_EQ(panel.currentChapterId(), 6);
+    EXPECT_EQ(panel.currentChapterId(), fixedChapters);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ChapterlvSwitch"), 5);
-    EXPECT_EQ(TextBelow("Chapter6", "Card/Body/levelChapterText"), "Chapter 6");
-    EXPECT_EQ(TextBelow("Chapter6", "Card/Body/StarCount/starCountText"), "5-30");
-    EXPECT_EQ(TextBelow("Chapter6", "Card/Body/levelInfo"), "Lv51-60");
+    const std::string lastFixed = ChapterName(fixedChapters);
+    EXPECT_EQ(TextBelow(lastFixed, "Card/Body/levelChapterText"), "Chapter " + std::to_string(fixedChapters));
+    EXPECT_EQ(TextBelow(lastFixed, "Card/Body/StarCount/starCountText"), "5-30");
+    EXPECT_EQ(TextBelow(lastFixed, "Card/Body/levelInfo"),
+              "Lv" + std::to_string(last) + "-" + std::to_string(fixedLevels));
     // The list rests on the page it names.
-    EXPECT_EQ(panel.chaptersScroll->NearestIndex(panel.chaptersScroll->offset()), 5);
+    EXPECT_EQ(panel.chaptersScroll->NearestIndex(panel.chaptersScroll->offset()), fixedChapters - 1);
 }
 
 TEST_F(ChapterListTest, LevelButtonsShowReachStarsAndStarGates) {
@@ -172,20 +185,22 @@ TEST_F(ChapterListTest, LevelButtonsShowReachStarsAndStarGates) {
 }
 
 TEST_F(ChapterListTest, EndlessLevelsOpenOnceTheLastFixedLevelIsWon) {
-    for (const std::int32_t maxLv : {60, 61}) {
+    for (const std::int32_t maxLv : {fixedLevels, fixedLevels + 1}) {
         SCOPED_TRACE(maxLv);
+        const bool endless = maxLv > fixedLevels;
         DB::User().SetMaxLv(maxLv);
         LevelChapterPanelView& panel = OpenPanel();
-        // The first endless chapter is the next one at level 60, the one before the last in endless mode.
-        Click((maxLv == 60 ? panel.rightButton : panel.leftButton)->sceneObject());
+        // The first endless chapter is the next one at the last fixed level, the one before the last in
+        // endless mode.
+        Click((endless ? panel.leftButton : panel.rightButton)->sceneObject());
         RunFor(1.0);
-        ASSERT_EQ(panel.currentChapterId(), 7);
+        ASSERT_EQ(panel.currentChapterId(), fixedChapters + 1);
         LevelItem& first = Item("LevelItem_E1");
         EXPECT_TRUE(first.endlessMark->activeInHierarchy());
-        EXPECT_EQ(first.isReached(), maxLv == 61);
+        EXPECT_EQ(first.isReached(), endless);
         Click(first.sceneObject());
         Step(5);
-        EXPECT_EQ(Top<LevelBox>() != nullptr, maxLv == 61);
+        EXPECT_EQ(Top<LevelBox>() != nullptr, endless);
         if (LevelBox* box = Top<LevelBox>()) {
             EXPECT_FALSE(box->isFixed());
             runtime().scene().DestroyImmediate(&box->sceneObject());

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "economy/ConfigManager.h"
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
 #include "progression/LevelChapterManger.h"
@@ -65,13 +66,15 @@ TEST_F(ChapterPictures, AFixedChapterWithAStarGatedLevel) {
 }
 
 TEST_F(ChapterPictures, AnEndlessPageAndTheLevelBox) {
-    DB::User().SetMaxLv(61);
+    const auto& fixed = ConfigManager::cfgLevelFixed();
+    DB::User().SetMaxLv(static_cast<std::int32_t>(fixed.size()) + 1);
     DB::User().SetMaxEndlessLv(14);
     DB::User().SetStarNumber(50);
     SceneObject* panel = Open(kLevelChapterPanel);
     ASSERT_NE(panel, nullptr);
     // Endless levels 11..20 on the last page, the second endless chapter.
-    ASSERT_EQ(panel->GetComponent<LevelChapterPanelView>()->currentChapterId(), 8);
+    ASSERT_EQ(panel->GetComponent<LevelChapterPanelView>()->currentChapterId(),
+              fixed.back().LevelChapterId + 2);
     Draw("chapters-endless");
     LevelItem* reached = Item(*panel, "LevelItem_E14");
     LevelItem* ahead = Item(*panel, "LevelItem_E15");

@@ -64,6 +64,17 @@ TEST(SharedLevels, AWinnableLevelIsKeptOnceUnderTheHashOfItsCode) {
     EXPECT_EQ(SharedFiles(data).size(), 1u);
 }
 
+TEST(SharedLevels, ALevelThatNeedsPropsBeyondItsBudgetIsKept) {
+    // The props chapter's kind of level: three pieces win it, the budget gives two.
+    TempDir data;
+    const std::string code = EncodeShareCode(Shipped("Chapter1/Level01", 2, {2, 2, 2})).code;
+    const SharedImport imported =
+        ImportSharedLevel(code, data.path(), platform::Resources::DefaultAssetsDir());
+    ASSERT_TRUE(imported.error.empty()) << imported.error;
+    EXPECT_EQ(imported.minimum, 2);
+    EXPECT_EQ(SharedFiles(data).size(), 1u);
+}
+
 TEST(SharedLevels, CodesThatMakeNoPlayableLevelAreRefusedAndLeaveNothing) {
     const std::string assets = platform::Resources::DefaultAssetsDir();
     std::string changed = EncodeShareCode(Shipped("Chapter1/Level01", 5, {5, 5, 3})).code;
@@ -77,8 +88,9 @@ TEST(SharedLevels, CodesThatMakeNoPlayableLevelAreRefusedAndLeaveNothing) {
     } cases[] = {
         {"a changed character", changed, "checksum"},
         {"a map the checker refuses", EncodeShareCode(noPiece).code, "the shared level"},
-        {"a budget too small to win", EncodeShareCode(Shipped("Chapter1/Level01", 2, {2, 2, 2})).code,
-         "cannot be won within its budget of 2 pieces"},
+        // Five pieces win it: more than the two props a budget may be topped up with.
+        {"a budget too small to win", EncodeShareCode(Shipped("Chapter1/Level02", 2, {2, 2, 2})).code,
+         "cannot be won within its budget of 2 pieces and 2 props"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
