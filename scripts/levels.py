@@ -83,7 +83,21 @@ def make(tool, slot, search, seen, work):
     sys.exit("levels.py: no level for %s" % json.dumps(slot))
 
 
-def install(slot, files):
+def guide_first(actions, slide):
+    """Reorders a solution so that it begins with the tutorial's prop gesture, as a player guided by it
+    plays: the prop tool and its slide first, then the ordinary pieces led on into the prop piece. The
+    pieces laid end up the same; validate replays the result."""
+    at = next((i for i, a in enumerate(actions) if a.get("mode") == "UsingProp"), None)
+    if at is None or at == 0 or at + 1 >= len(actions):
+        sys.exit("levels.py: a prop tutorial level's solution lays no prop after ordinary pieces")
+    ordinary, prop = actions[at - 1].get("drag"), actions[at + 1].get("drag")
+    if not ordinary or not prop or prop[1:] != slide or ordinary[-1] != prop[0]:
+        sys.exit("levels.py: the prop tutorial's slide %s is not the solution's prop drag" % slide)
+    return ([{"mode": "UsingProp"}, {"drag": slide}, {"mode": "Laying"}] + actions[:at - 1]
+            + [{"drag": ordinary + [slide[0]]}] + actions[at + 2:])
+
+
+def install(slot, files, prop_slide=None):
     shape = shape_of(slot)
     config = json.loads(files["config"])
     map_path = os.path.join(ASSETS, "Config/LevelShaper", shape + ".json")
@@ -91,6 +105,8 @@ def install(slot, files):
     with open(map_path, "w") as f:
         f.write(files["map"])
     solution = json.loads(files["solution"])
+    if prop_slide:
+        solution["actions"] = guide_first(solution["actions"], prop_slide)
     lines = ["{"]
     lines.append('  "note": "Generated: %s, difficulty %d, seed %d; the fewest pieces that win.",'
                  % (slot["mechanic"], slot["difficulty"], slot["seed"]))
@@ -147,13 +163,16 @@ def main():
         first_level = level + 1
         entries = [("shipped", s) for s in chapter["shipped"]] + [("slot", s) for s in chapter["generated"]]
         entries += [("shipped", s) for s in chapter.get("shippedLast", [])]
-        for kind, entry in entries:
+        # A tutorial that leads with the prop tool makes its level's solution lead with it too.
+        prop_slides = {g["offset"]: [[int(v) for v in cell.split(",")] for cell in g["MapSlide"].split("|")]
+                       for g in chapter.get("guides", []) if g.get("PropTap") and g.get("MapSlide")}
+        for index, (kind, entry) in enumerate(entries):
             level += 1
             if kind == "shipped":
                 config_id = entry
             else:
                 files = make(args.tool, entry, args.search, seen, work)
-                shape, config, tutorial, props = install(entry, files)
+                shape, config, tutorial, props = install(entry, files, prop_slides.get(index))
                 if props:
                     rewards[level] = {"GoldReward": DEFAULT_GOLD, "PropReward": "3:%d" % props}
                 config_id = next_fixed
