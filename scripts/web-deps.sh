@@ -13,6 +13,9 @@ mkdir -p "$src" "$prefix"
 
 # emcc runs under node; the machine's node may not be Debian's and then misses emscripten's modules.
 export NODE_PATH=/usr/share/nodejs
+# Debian's emscripten under Debian's python: another python first on PATH may come through a launcher
+# shim that costs a process per compile.
+[ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
 packages=(emscripten chromium tcl)
 missing=()
