@@ -192,3 +192,46 @@ TEST_F(SceneRendererTest, LoopingSmokeKeepsDrawing) {
 
 }  // namespace
 }  // namespace quillo::platform
+
+namespace quillo::platform {
+namespace {
+
+// The planned copy of the cached layer puts the same pixels on screen as the whole copy, with a moving
+// part drawn over it as well.
+TEST_F(SceneRendererTest, APlannedLayerCopyGivesTheSamePictureAsAWholeCopy) {
+    runtime->materials().Register("Green", Material{"", {0, 1, 0, 1}, false});
+    runtime->materials().Register("Lit", Material{"", {0.8f, 0.7f, 0.3f, 1}, true});
+    AddQuad({0, 0, 1}, 3.0f);  // a block of one colour over the background
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = runtime->scene().CreateObject("detail");
+        o->SetPosition({-1.0f + static_cast<float>(i), 0.7f * static_cast<float>(i) - 0.7f, 0});
+        o->SetEulerAngles({0, 0, 20.0f * static_cast<float>(i + 1)});
+        o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(meshes::Quad({0.4f, 0.3f})),
+                                      runtime->materials().Find(i == 1 ? "Lit" : "Green"));
+    }
+    MeshRenderer* moving = AddQuad({0, 1.5f, -0.5f}, 0.5f);
+    auto other = RenderTarget::CreateSurface(120, 200);
+    SceneRenderer whole;
+    whole.SetLayerCopy(LayerCopy::Full);
+    renderer.SetLayerCopy(LayerCopy::Planned);
+    const auto pixels = [](RenderTarget& t) {
+        std::vector<uint32_t> out(120 * 200);
+        SDL_RenderReadPixels(t.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), 120 * 4);
+        return out;
+    };
+    for (int frame = 0; frame < SceneRenderer::kSettleFrames + 4; ++frame) {
+        SCOPED_TRACE(frame);
+        moving->sceneObject().SetPosition({0.1f * static_cast<float>(frame) - 0.5f, 1.5f, -0.5f});
+        renderer.Prepare(runtime->scene(), camera, runtime->renderSettings(), target->size());
+        whole.Prepare(runtime->scene(), camera, runtime->renderSettings(), other->size());
+        renderer.Draw(*target);
+        whole.Draw(*other);
+        ASSERT_EQ(pixels(*target), pixels(*other));
+    }
+    EXPECT_EQ(whole.stats().layerPixelsCopied, 120 * 200);
+    EXPECT_GT(renderer.stats().layerPixelsCopied, 0);
+    EXPECT_LT(renderer.stats().layerPixelsCopied, 120 * 200 / 4) << "only the tiles with detail";
+}
+
+}  // namespace
+}  // namespace quillo::platform

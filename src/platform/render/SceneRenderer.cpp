@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LayerCopyPlan.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderHash.h"
 #include "platform/render/RenderTarget.h"
@@ -25,12 +26,48 @@ uint64_t HashFloats(uint64_t h, const float* f, size_t n) {
     return render::MixFloats(h, f, n);
 }
 
+// Tiles of the layer's copy plan: small enough that thin detail (the rims of the board's cells, the
+// tufts on the ground) leaves the rest to fills and the clear; runs of them merge into rectangles.
+constexpr int kLayerTile = 8;
+
+SDL_Color ToColor(uint32_t argb) {
+    return {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+            static_cast<uint8_t>(argb >> 24)};
+}
+
+// Two triangles over a rectangle of the screen, its texture coordinates those of the same rectangle
+// of a texture of the given size.
+void AddRect(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const LayerRect& r,
+             SDL_Color color, glm::vec2 textureSize) {
+    const int first = static_cast<int>(vertices.size());
+    const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+    const float x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+    const glm::vec2 inv(textureSize.x > 0 ? 1.0f / textureSize.x : 0.0f,
+                        textureSize.y > 0 ? 1.0f / textureSize.y : 0.0f);
+    vertices.push_back({{x0, y0}, color, {x0 * inv.x, y0 * inv.y}});
+    vertices.push_back({{x1, y0}, color, {x1 * inv.x, y0 * inv.y}});
+    vertices.push_back({{x1, y1}, color, {x1 * inv.x, y1 * inv.y}});
+    vertices.push_back({{x0, y1}, color, {x0 * inv.x, y1 * inv.y}});
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
 // The light comes from the upper left, in front of the board.
 const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 0.55f, -0.75f));
 constexpr float kAmbient = 0.58f;
 constexpr float kDiffuse = 0.42f;
 
 }  // namespace
+
+struct SceneRenderer::PlannedLayer {
+    LayerCopyPlan plan;
+    // SDL's software renderer samples textured triangles a little off the pixel grid: there the plan
+    // goes out rectangle by rectangle, which it draws exactly; elsewhere in two batches of triangles.
+    bool byRectangles = false;
+    SDL_Color clear{0, 0, 0, 255};
+    std::vector<SDL_Vertex> fillVertices, copyVertices;
+    std::vector<int> fillIndices, copyIndices;
+    int64_t copiedPixels = 0;
+};
 
 SceneRenderer::SceneRenderer() = default;
 
@@ -292,6 +329,8 @@ void SceneRenderer::Draw(RenderTarget& target) {
     if (!_layer || size != _layerSize) {
         if (_layer) SDL_DestroyTexture(_layer);
         _layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+        // The layer is opaque: its pixels replace what is under them, which spares the blending.
+        if (_layer) SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
         _layerSize = size;
         _staticDirty = true;
     }
@@ -303,19 +342,79 @@ void SceneRenderer::Draw(RenderTarget& target) {
         SDL_SetRenderTarget(r, _layer);
         clear();
         DrawTriangles(target, _static);
+        const bool plan =
+            _layerCopy == LayerCopy::Planned || (_layerCopy == LayerCopy::Auto && target.isWindow());
+        _planned.reset();
+        if (plan) PlanLayer(r);
         SDL_SetRenderTarget(r, nullptr);
         _drawnSignature = _staticSignature;
         _staticDirty = false;
         _stats.staticRebuilt = true;
     }
-    if (_layer) {
+    if (_layer && _planned) {
+        DrawPlannedLayer(r);
+        _stats.layerPixelsCopied = _planned->copiedPixels;
+    } else if (_layer) {
         SDL_RenderCopy(r, _layer, nullptr, nullptr);
+        _stats.layerPixelsCopied = static_cast<int64_t>(size.x) * size.y;
     } else {
         clear();
         DrawTriangles(target, _static);
     }
     DrawTriangles(target, _dynamic);
     _stats.drawn = true;
+}
+
+void SceneRenderer::PlanLayer(SDL_Renderer* r) {
+    const int w = _layerSize.x, h = _layerSize.y;
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return;
+    LayerCopyPlan plan = PlanLayerCopy(pixels.data(), w, h, w, kLayerTile);
+    auto planned = std::make_unique<PlannedLayer>();
+    SDL_RendererInfo info{};
+    planned->byRectangles = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    planned->clear = ToColor(plan.clearArgb);
+    planned->copiedPixels = plan.copiedPixels;
+    if (!planned->byRectangles) {
+        for (const LayerFill& fill : plan.fills)
+            AddRect(planned->fillVertices, planned->fillIndices, fill.rect, ToColor(fill.argb), {0, 0});
+        for (const LayerRect& copy : plan.copies)
+            AddRect(planned->copyVertices, planned->copyIndices, copy, {255, 255, 255, 255}, {w, h});
+    }
+    planned->plan = std::move(plan);
+    _planned = std::move(planned);
+}
+
+void SceneRenderer::DrawPlannedLayer(SDL_Renderer* r) {
+    const PlannedLayer& p = *_planned;
+    SDL_SetRenderDrawColor(r, p.clear.r, p.clear.g, p.clear.b, p.clear.a);
+    SDL_RenderClear(r);
+    // Fills replace what is under them too.
+    SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(r, &drawMode);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    if (p.byRectangles) {
+        for (const LayerFill& fill : p.plan.fills) {
+            const SDL_Color c = ToColor(fill.argb);
+            const SDL_Rect rect{fill.rect.x, fill.rect.y, fill.rect.w, fill.rect.h};
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(r, &rect);
+        }
+        SDL_SetRenderDrawBlendMode(r, drawMode);
+        for (const LayerRect& copy : p.plan.copies) {
+            const SDL_Rect rect{copy.x, copy.y, copy.w, copy.h};
+            SDL_RenderCopy(r, _layer, &rect, &rect);
+        }
+        return;
+    }
+    if (!p.fillIndices.empty())
+        SDL_RenderGeometry(r, nullptr, p.fillVertices.data(), static_cast<int>(p.fillVertices.size()),
+                           p.fillIndices.data(), static_cast<int>(p.fillIndices.size()));
+    SDL_SetRenderDrawBlendMode(r, drawMode);
+    if (!p.copyIndices.empty())
+        SDL_RenderGeometry(r, _layer, p.copyVertices.data(), static_cast<int>(p.copyVertices.size()),
+                           p.copyIndices.data(), static_cast<int>(p.copyIndices.size()));
 }
 
 }  // namespace quillo::platform

@@ -20,6 +20,7 @@
 #include "platform/Object.h"
 #include "platform/render/Material.h"
 
+struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace quillo::platform {
@@ -50,7 +51,14 @@ struct SceneRenderStats {
     size_t dynamicTriangles = 0;
     bool staticRebuilt = false;
     bool drawn = false;
+    // Pixels of the cached layer copied to the screen this frame (all of them for a full copy).
+    int64_t layerPixelsCopied = 0;
 };
+
+// How the cached layer reaches the screen: copied whole, or planned tile by tile (see LayerCopyPlan.h).
+// Both give the same pixels; the plan pays off where textured pixels are dear, so by default windows
+// use it and offscreen surfaces, whose copies are plain memory blits, do not.
+enum class LayerCopy { Auto, Full, Planned };
 
 class SceneRenderer {
 public:
@@ -65,6 +73,10 @@ public:
     void Draw(RenderTarget& target);
     // Forgets the cached layer, e.g. after the window was resized or exposed.
     void Invalidate() { _staticSignature = 0; }
+    void SetLayerCopy(LayerCopy mode) {
+        _layerCopy = mode;
+        _staticDirty = true;
+    }
 
     const SceneRenderStats& stats() const { return _stats; }
     // Frames a renderer keeps counting as moving after its last change.
@@ -84,6 +96,9 @@ private:
     void AddParticles(const ParticleEffect& effect, const glm::vec3& origin);
     void AddSquare(const glm::vec3& centre, float half, const glm::vec4& color);
     void DrawTriangles(RenderTarget& target, std::vector<const ScreenTriangle*>& triangles);
+    // Reads the freshly drawn layer back and plans its copy; without a plan the layer is copied whole.
+    void PlanLayer(SDL_Renderer* r);
+    void DrawPlannedLayer(SDL_Renderer* r);
 
     std::unordered_map<const MeshRenderer*, Entry> _entries;
     std::vector<const ScreenTriangle*> _static;
@@ -97,6 +112,9 @@ private:
     bool _staticDirty = true;
     SDL_Texture* _layer = nullptr;
     glm::ivec2 _layerSize{0, 0};
+    LayerCopy _layerCopy = LayerCopy::Auto;
+    struct PlannedLayer;                     // the plan as geometry ready to draw
+    std::unique_ptr<PlannedLayer> _planned;  // null: the layer is copied whole
     glm::vec4 _background{0, 0, 0, 1};
     SceneRenderStats _stats;
 
