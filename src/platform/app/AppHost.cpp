@@ -387,10 +387,6 @@ bool AppHost::Frame(bool fixedStep) {
 }
 
 void AppHost::Run() {
-    using clock = std::chrono::steady_clock;
-    const auto step =
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Runtime::kFixedStep));
-    auto next = clock::now();
     while (Frame()) {
         if (_framesDrawn != _drawnAtLastCheck) {
             _drawnAtLastCheck = _framesDrawn;
@@ -402,14 +398,34 @@ void AppHost::Run() {
             // Nothing has changed for a while: wait for input (or the idle tick) instead of spinning at
             // 60 frames per second. Any event wakes the loop at once.
             WaitForEvents(kIdleWaitMs);
-            next = clock::now();
+            StopPacing();
             continue;
         }
-        next += step;
-        const auto now = clock::now();
-        if (next < now) next = now;  // fell behind: do not try to catch up in a burst
-        SleepUntil(next);
+        Pace();
     }
+}
+
+double AppHost::Pace() {
+    using clock = std::chrono::steady_clock;
+    const auto step =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Runtime::kFixedStep));
+    const auto now = clock::now();
+    double work = -1.0;
+    if (!_pacing) {
+        _pacing = true;
+        _nextTick = now + step;
+    } else {
+        work = std::chrono::duration<double>(now - _tickStart).count();
+        ++_pacedFrames;
+        if (now > _nextTick) {
+            ++_lateFrames;
+            _nextTick = now;  // fell behind: do not try to catch up in a burst
+        }
+    }
+    SleepUntil(_nextTick);
+    _tickStart = _nextTick;
+    _nextTick += step;
+    return work;
 }
 
 void AppHost::Redraw() {
