@@ -33,7 +33,9 @@ taskset -c "$cores" Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$data
 xvfb=$!
 for _ in $(seq 50); do [ -s "$data/display" ] && break; sleep 0.1; done
 [ -s "$data/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-# taskset and env both hand the process on, so $! is the game itself.
+# taskset and env both hand the process on, so $! is the game itself. The log exists before the game
+# starts, for the waits below.
+: >"$data/game.log"
 DISPLAY=":$(head -n1 "$data/display")" taskset -c "$cores" env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
     LP_NUM_THREADS="$threads" "$game" --level "$level" --autoplay --realtime --size "$size" \
     --data-dir "$data/game" >"$data/game.log" 2>&1 &
