@@ -235,3 +235,38 @@ TEST_F(SceneRendererTest, APlannedLayerCopyGivesTheSamePictureAsAWholeCopy) {
 
 }  // namespace
 }  // namespace quillo::platform
+
+namespace quillo::platform {
+namespace {
+
+// Renderers keep their cached triangles when the tree changes shape around them: one that goes away
+// or comes in does not make the still ones count as moving again.
+TEST_F(SceneRendererTest, StillRenderersStayStillWhenOthersComeAndGo) {
+    MeshRenderer* first = AddQuad({-1.5f, 0, 0}, 0.5f);
+    AddQuad({0, 0, 0}, 0.5f);
+    AddQuad({1.5f, 0, 0}, 0.5f);
+    const auto settle = [&] {
+        for (int i = 0; i < SceneRenderer::kSettleFrames + 2; ++i)
+            Frame();
+    };
+    settle();
+    EXPECT_EQ(renderer.stats().staticTriangles, 6u);
+    runtime->scene().DestroyImmediate(&first->sceneObject());
+    EXPECT_TRUE(Frame()) << "the picture lost a quad";
+    EXPECT_EQ(renderer.stats().staticTriangles, 4u);
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 0u);
+    // A new one at the front of the tree moves the others along the walk.
+    SceneObject* front = runtime->scene().CreateObject("front");
+    front->SetSiblingIndex(0);
+    front->AddComponent<MeshRenderer>(std::make_shared<Mesh>(meshes::Quad({0.5f, 0.5f})),
+                                      runtime->materials().Find("Red"));
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 2u) << "only the new quad counts as moving";
+    EXPECT_EQ(renderer.stats().staticTriangles, 4u);
+    settle();
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(renderer.stats().staticTriangles, 6u);
+}
+
+}  // namespace
+}  // namespace quillo::platform

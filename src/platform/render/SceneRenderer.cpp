@@ -103,62 +103,23 @@ bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSett
     _static.clear();
     _dynamic.clear();
     _particles.clear();
-    uint64_t staticSignature = Mix(cameraKey, 0x5157);
-    uint64_t picture = cameraKey;
+    _walk = {Mix(cameraKey, 0x5157), cameraKey, cameraChanged};
     if (camera) {
-        for (size_t i = 0; i < scene.RootCount(); ++i) {
-            scene.Root(i)->Visit(
-                [&](const SceneObject& object) {
-                    for (size_t c = 0; c < object.ComponentCount(); ++c) {
-                        if (auto* effect = dynamic_cast<ParticleEffect*>(object.ComponentAt(c))) {
-                            if (effect->IsPlaying() && effect->enabled()) {
-                                AddParticles(*effect, object.position());
-                                const float t = effect->time();
-                                picture =
-                                    HashFloats(Mix(picture, reinterpret_cast<uintptr_t>(effect)), &t, 1);
-                            }
-                            continue;
-                        }
-                        auto* renderer = dynamic_cast<MeshRenderer*>(object.ComponentAt(c));
-                        if (!renderer || !renderer->IsAlive() || !renderer->enabled() || !renderer->mesh())
-                            continue;
-                        const glm::mat4 world = object.LocalToWorld();
-                        uint64_t key = HashFloats(renderer->revision(), &world[0][0], 16);
-                        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->mesh().get()));
-                        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->sharedMaterial().get()));
-                        if (const auto& m = renderer->sharedMaterial()) key = HashFloats(key, &m->color.x, 4);
-                        Entry& entry = _entries[renderer];
-                        if (entry.renderer.Get() != renderer) entry = Entry{renderer, ~key, _frame, 0, {}};
-                        if (entry.key != key || cameraChanged) {
-                            if (entry.key != key) entry.lastChange = _frame;
-                            entry.key = key;
-                            Rebuild(entry, *renderer, world);
-                        }
-                        entry.lastSeen = _frame;
-                        ++_stats.renderers;
-                        const bool moving = _frame - entry.lastChange < kSettleFrames;
-                        auto& bucket = moving ? _dynamic : _static;
-                        for (const auto& t : entry.triangles)
-                            bucket.push_back(&t);
-                        if (moving) {
-                            picture = Mix(picture, key);
-                        } else {
-                            staticSignature =
-                                Mix(staticSignature, Mix(reinterpret_cast<uintptr_t>(renderer), key));
-                        }
-                    }
-                    return true;
-                },
-                false);
-        }
+        const glm::mat4 identity(1.0f);
+        for (size_t i = 0; i < scene.RootCount(); ++i)
+            Walk(*scene.Root(i), identity);
     }
-    // Forget renderers that went away or were hidden.
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second.lastSeen != _frame)
-            it = _entries.erase(it);
-        else
-            ++it;
+    // Renderers that went away or were hidden were not carried over.
+    std::swap(_entries, _nextEntries);
+    _nextEntries.clear();
+    if (_reindex) {
+        _entryIndex.clear();
+        for (size_t i = 0; i < _entries.size(); ++i)
+            _entryIndex[_entries[i].renderer.Get()] = i;
+        _reindex = false;
     }
+    uint64_t staticSignature = _walk.staticSignature;
+    uint64_t picture = _walk.picture;
 
     for (const auto& t : _particles)
         _dynamic.push_back(&t);
@@ -171,6 +132,70 @@ bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSett
     const bool changed = picture != _pictureSignature;
     _pictureSignature = picture;
     return changed;
+}
+
+void SceneRenderer::Walk(const SceneObject& object, const glm::mat4& parentWorld) {
+    if (!object.IsAlive() || !object.activeSelf()) return;
+    const glm::mat4 world = parentWorld * object.local().Matrix();
+    for (size_t c = 0; c < object.ComponentCount(); ++c) {
+        Component* component = object.ComponentAt(c);
+        if (auto* effect = dynamic_cast<ParticleEffect*>(component)) {
+            if (effect->IsPlaying() && effect->enabled()) {
+                AddParticles(*effect, glm::vec3(world[3]));
+                const float t = effect->time();
+                _walk.picture = HashFloats(Mix(_walk.picture, reinterpret_cast<uintptr_t>(effect)), &t, 1);
+            }
+            continue;
+        }
+        auto* renderer = dynamic_cast<MeshRenderer*>(component);
+        if (!renderer || !renderer->IsAlive() || !renderer->enabled() || !renderer->mesh()) continue;
+        uint64_t key = HashFloats(renderer->revision(), &world[0][0], 16);
+        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->mesh().get()));
+        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->sharedMaterial().get()));
+        if (const auto& m = renderer->sharedMaterial()) key = HashFloats(key, &m->color.x, 4);
+        Entry& entry = EntryFor(renderer, key);
+        if (entry.key != key || _walk.cameraChanged) {
+            if (entry.key != key) entry.lastChange = _frame;
+            entry.key = key;
+            Rebuild(entry, *renderer, world);
+        }
+        ++_stats.renderers;
+        const bool moving = _frame - entry.lastChange < kSettleFrames;
+        auto& bucket = moving ? _dynamic : _static;
+        for (const auto& t : entry.triangles)
+            bucket.push_back(&t);
+        if (moving) {
+            _walk.picture = Mix(_walk.picture, key);
+        } else {
+            _walk.staticSignature =
+                Mix(_walk.staticSignature, Mix(reinterpret_cast<uintptr_t>(renderer), key));
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        Walk(*object.Child(i), world);
+}
+
+SceneRenderer::Entry& SceneRenderer::EntryFor(MeshRenderer* renderer, uint64_t key) {
+    // The scene seldom changes its shape between frames, so a renderer is mostly found where the last
+    // walk met it; the index is for the frames after something came, went or moved in the tree.
+    const size_t slot = _nextEntries.size();
+    Entry* last = nullptr;
+    if (slot < _entries.size() && !_entries[slot].taken && _entries[slot].renderer.Get() == renderer) {
+        last = &_entries[slot];
+    } else {
+        _reindex = true;
+        const auto it = _entryIndex.find(renderer);
+        if (it != _entryIndex.end() && !_entries[it->second].taken &&
+            _entries[it->second].renderer.Get() == renderer)
+            last = &_entries[it->second];
+    }
+    if (last) {
+        _nextEntries.push_back(std::move(*last));
+        last->taken = true;
+    } else {
+        _nextEntries.push_back(Entry{renderer, ~key, _frame, {}});
+    }
+    return _nextEntries.back();
 }
 
 void SceneRenderer::Rebuild(Entry& entry, const MeshRenderer& renderer, const glm::mat4& world) {

@@ -30,6 +30,7 @@ class MeshRenderer;
 class ParticleEffect;
 class RenderTarget;
 class Scene;
+class SceneObject;
 
 struct ScreenVertex {
     glm::vec2 position;
@@ -87,9 +88,20 @@ private:
         Ref<MeshRenderer> renderer;
         uint64_t key = 0;
         int64_t lastChange = 0;
-        int64_t lastSeen = 0;
         std::vector<ScreenTriangle> triangles;
+        bool taken = false;  // carried over into this frame's list already
     };
+    // What a walk of the tree gathers besides the renderers' triangles.
+    struct WalkState {
+        uint64_t staticSignature = 0;
+        uint64_t picture = 0;
+        bool cameraChanged = false;
+    };
+
+    // Depth first through the active objects, each object's world matrix from its parent's.
+    void Walk(const SceneObject& object, const glm::mat4& parentWorld);
+    // The renderer's entry from the last frame, moved into this frame's list (a new one if it has none).
+    Entry& EntryFor(MeshRenderer* renderer, uint64_t key);
 
     void Rebuild(Entry& entry, const MeshRenderer& renderer, const glm::mat4& world);
     // The particles of a playing effect, as camera-facing squares, into _particles.
@@ -100,7 +112,11 @@ private:
     void PlanLayer(SDL_Renderer* r);
     void DrawPlannedLayer(SDL_Renderer* r);
 
-    std::unordered_map<const MeshRenderer*, Entry> _entries;
+    // The renderers in the order of the last walk, and where each stands in it.
+    std::vector<Entry> _entries, _nextEntries;
+    std::unordered_map<const MeshRenderer*, size_t> _entryIndex;
+    bool _reindex = false;
+    WalkState _walk;
     std::vector<const ScreenTriangle*> _static;
     std::vector<const ScreenTriangle*> _dynamic;
     std::vector<ScreenTriangle> _particles;  // this frame's, drawn with the moving triangles
