@@ -16,6 +16,7 @@ namespace quillo::platform {
 
 class Runtime;
 class RenderTarget;
+class FrameComposite;
 class SceneRenderer;
 class UIRenderer;
 
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<RenderTarget> _target;
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<UIRenderer> _ui;
+    std::unique_ptr<FrameComposite> _composite;
     bool _quit = false;
     bool _paused = false;
     bool _forceRedraw = true;

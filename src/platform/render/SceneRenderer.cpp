@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -11,8 +12,8 @@
 #include "platform/Scene.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
-#include "platform/render/LayerCopyPlan.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PlannedCopy.h"
 #include "platform/render/RenderHash.h"
 #include "platform/render/RenderTarget.h"
 
@@ -30,44 +31,12 @@ uint64_t HashFloats(uint64_t h, const float* f, size_t n) {
 // tufts on the ground) leaves the rest to fills and the clear; runs of them merge into rectangles.
 constexpr int kLayerTile = 8;
 
-SDL_Color ToColor(uint32_t argb) {
-    return {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
-            static_cast<uint8_t>(argb >> 24)};
-}
-
-// Two triangles over a rectangle of the screen, its texture coordinates those of the same rectangle
-// of a texture of the given size.
-void AddRect(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const LayerRect& r,
-             SDL_Color color, glm::vec2 textureSize) {
-    const int first = static_cast<int>(vertices.size());
-    const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
-    const float x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
-    const glm::vec2 inv(textureSize.x > 0 ? 1.0f / textureSize.x : 0.0f,
-                        textureSize.y > 0 ? 1.0f / textureSize.y : 0.0f);
-    vertices.push_back({{x0, y0}, color, {x0 * inv.x, y0 * inv.y}});
-    vertices.push_back({{x1, y0}, color, {x1 * inv.x, y0 * inv.y}});
-    vertices.push_back({{x1, y1}, color, {x1 * inv.x, y1 * inv.y}});
-    vertices.push_back({{x0, y1}, color, {x0 * inv.x, y1 * inv.y}});
-    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-}
-
 // The light comes from the upper left, in front of the board.
 const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 0.55f, -0.75f));
 constexpr float kAmbient = 0.58f;
 constexpr float kDiffuse = 0.42f;
 
 }  // namespace
-
-struct SceneRenderer::PlannedLayer {
-    LayerCopyPlan plan;
-    // SDL's software renderer samples textured triangles a little off the pixel grid: there the plan
-    // goes out rectangle by rectangle, which it draws exactly; elsewhere in two batches of triangles.
-    bool byRectangles = false;
-    SDL_Color clear{0, 0, 0, 255};
-    std::vector<SDL_Vertex> fillVertices, copyVertices;
-    std::vector<int> fillIndices, copyIndices;
-    int64_t copiedPixels = 0;
-};
 
 SceneRenderer::SceneRenderer() = default;
 
@@ -349,6 +318,12 @@ void SceneRenderer::DrawTriangles(RenderTarget& target, std::vector<const Screen
 }
 
 void SceneRenderer::Draw(RenderTarget& target) {
+    UpdateLayer(target);
+    PutLayer(target);
+    DrawMoving(target);
+}
+
+void SceneRenderer::UpdateLayer(RenderTarget& target) {
     SDL_Renderer* r = target.renderer();
     const glm::ivec2 size(target.size());
     if (!_layer || size != _layerSize) {
@@ -359,87 +334,104 @@ void SceneRenderer::Draw(RenderTarget& target) {
         _layerSize = size;
         _staticDirty = true;
     }
-    const auto clear = [&] {
-        SDL_SetRenderDrawColor(r, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b), 255);
-        SDL_RenderClear(r);
-    };
-    if (_layer && (_staticDirty || _drawnSignature != _staticSignature)) {
-        SDL_SetRenderTarget(r, _layer);
-        clear();
-        DrawTriangles(target, _static);
-        const bool plan =
-            _layerCopy == LayerCopy::Planned || (_layerCopy == LayerCopy::Auto && target.isWindow());
-        _planned.reset();
-        if (plan) PlanLayer(r);
-        SDL_SetRenderTarget(r, nullptr);
-        _drawnSignature = _staticSignature;
-        _staticDirty = false;
-        _stats.staticRebuilt = true;
+    if (!_layer || !(_staticDirty || _drawnSignature != _staticSignature)) return;
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, _layer);
+    ClearToBackground(r);
+    DrawTriangles(target, _static);
+    const bool plan =
+        _layerCopy == LayerCopy::Planned || (_layerCopy == LayerCopy::Auto && target.isWindow());
+    _planned.reset();
+    if (plan) {
+        auto planned = std::make_unique<PlannedCopy>();
+        if (planned->Plan(r, _layerSize, kLayerTile)) _planned = std::move(planned);
     }
+    SDL_SetRenderTarget(r, previous);
+    _drawnSignature = _staticSignature;
+    _staticDirty = false;
+    _stats.staticRebuilt = true;
+    ++_layerVersion;
+}
+
+void SceneRenderer::ClearToBackground(SDL_Renderer* r) const {
+    SDL_SetRenderDrawColor(r, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b), 255);
+    SDL_RenderClear(r);
+}
+
+void SceneRenderer::PutLayer(RenderTarget& target) {
+    SDL_Renderer* r = target.renderer();
     if (_layer && _planned) {
-        DrawPlannedLayer(r);
-        _stats.layerPixelsCopied = _planned->copiedPixels;
+        _planned->Draw(r, _layer);
+        _stats.layerPixelsCopied = _planned->copiedPixels();
     } else if (_layer) {
         SDL_RenderCopy(r, _layer, nullptr, nullptr);
-        _stats.layerPixelsCopied = static_cast<int64_t>(size.x) * size.y;
+        _stats.layerPixelsCopied = static_cast<int64_t>(_layerSize.x) * _layerSize.y;
     } else {
-        clear();
+        ClearToBackground(r);
         DrawTriangles(target, _static);
     }
+    _stats.drawn = true;
+}
+
+bool SceneRenderer::CopyLayer(RenderTarget& target, const LayerRect& area) {
+    if (!_layer) return false;
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(target.renderer(), _layer, &rect, &rect);
+    _stats.layerPixelsCopied += static_cast<int64_t>(rect.w) * rect.h;
+    return true;
+}
+
+void SceneRenderer::DrawMoving(RenderTarget& target) {
     DrawTriangles(target, _dynamic);
     _stats.drawn = true;
 }
 
-void SceneRenderer::PlanLayer(SDL_Renderer* r) {
-    const int w = _layerSize.x, h = _layerSize.y;
-    if (w <= 0 || h <= 0) return;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return;
-    LayerCopyPlan plan = PlanLayerCopy(pixels.data(), w, h, w, kLayerTile);
-    auto planned = std::make_unique<PlannedLayer>();
-    SDL_RendererInfo info{};
-    planned->byRectangles = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    planned->clear = ToColor(plan.clearArgb);
-    planned->copiedPixels = plan.copiedPixels;
-    if (!planned->byRectangles) {
-        for (const LayerFill& fill : plan.fills)
-            AddRect(planned->fillVertices, planned->fillIndices, fill.rect, ToColor(fill.argb), {0, 0});
-        for (const LayerRect& copy : plan.copies)
-            AddRect(planned->copyVertices, planned->copyIndices, copy, {255, 255, 255, 255}, {w, h});
-    }
-    planned->plan = std::move(plan);
-    _planned = std::move(planned);
-}
-
-void SceneRenderer::DrawPlannedLayer(SDL_Renderer* r) {
-    const PlannedLayer& p = *_planned;
-    SDL_SetRenderDrawColor(r, p.clear.r, p.clear.g, p.clear.b, p.clear.a);
-    SDL_RenderClear(r);
-    // Fills replace what is under them too.
-    SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
-    SDL_GetRenderDrawBlendMode(r, &drawMode);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    if (p.byRectangles) {
-        for (const LayerFill& fill : p.plan.fills) {
-            const SDL_Color c = ToColor(fill.argb);
-            const SDL_Rect rect{fill.rect.x, fill.rect.y, fill.rect.w, fill.rect.h};
-            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(r, &rect);
+std::vector<LayerRect> SceneRenderer::MovingBounds() const {
+    std::vector<SDL_Rect> rects;
+    const auto add = [&](const ScreenTriangle& t) {
+        float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
+        for (const auto& v : t.v) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
         }
-        SDL_SetRenderDrawBlendMode(r, drawMode);
-        for (const LayerRect& copy : p.plan.copies) {
-            const SDL_Rect rect{copy.x, copy.y, copy.w, copy.h};
-            SDL_RenderCopy(r, _layer, &rect, &rect);
+        // A pixel of margin: a triangle covers only pixels whose centres lie inside it.
+        const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+        const int right = static_cast<int>(std::ceil(x1)) + 1, bottom = static_cast<int>(std::ceil(y1)) + 1;
+        const SDL_Rect r{left, top, right - left, bottom - top};
+        if (!rects.empty()) {
+            // Triangles of one mesh come one after the other: most grow the last rectangle.
+            SDL_Rect& last = rects.back();
+            if (SDL_HasIntersection(&last, &r)) {
+                SDL_UnionRect(&last, &r, &last);
+                return;
+            }
         }
-        return;
+        rects.push_back(r);
+    };
+    for (const ScreenTriangle* t : _dynamic)
+        add(*t);
+    // Rectangles that overlap become one, so that no pixel is drawn twice over.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (SDL_HasIntersection(&rects[i], &rects[j])) {
+                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
     }
-    if (!p.fillIndices.empty())
-        SDL_RenderGeometry(r, nullptr, p.fillVertices.data(), static_cast<int>(p.fillVertices.size()),
-                           p.fillIndices.data(), static_cast<int>(p.fillIndices.size()));
-    SDL_SetRenderDrawBlendMode(r, drawMode);
-    if (!p.copyIndices.empty())
-        SDL_RenderGeometry(r, _layer, p.copyVertices.data(), static_cast<int>(p.copyVertices.size()),
-                           p.copyIndices.data(), static_cast<int>(p.copyIndices.size()));
+    const SDL_Rect screen{0, 0, _layerSize.x, _layerSize.y};
+    std::vector<LayerRect> out;
+    for (const SDL_Rect& r : rects) {
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&r, &screen, &clipped))
+            out.push_back({clipped.x, clipped.y, clipped.w, clipped.h});
+    }
+    return out;
 }
 
 }  // namespace quillo::platform

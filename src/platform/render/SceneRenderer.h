@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/Object.h"
+#include "platform/render/LayerCopyPlan.h"
 #include "platform/render/Material.h"
 
 struct SDL_Renderer;
@@ -27,6 +28,7 @@ namespace quillo::platform {
 
 class Camera;
 class MeshRenderer;
+class PlannedCopy;
 class ParticleEffect;
 class RenderTarget;
 class Scene;
@@ -72,6 +74,18 @@ public:
     bool Prepare(Scene& scene, const Camera* camera, const RenderSettings& settings, glm::vec2 viewport);
     // Draws the prepared picture into the target (background, cached layer, moving triangles).
     void Draw(RenderTarget& target);
+    // The same in its parts. UpdateLayer draws what stands still into the cached layer when that
+    // changed (leaving the renderer's target as it was); PutLayer puts the layer on the current target,
+    // CopyLayer one rectangle of it (false without a layer); DrawMoving adds the moving triangles.
+    void UpdateLayer(RenderTarget& target);
+    void PutLayer(RenderTarget& target);
+    bool CopyLayer(RenderTarget& target, const LayerRect& rect);
+    void DrawMoving(RenderTarget& target);
+    // Screen rectangles, apart from each other, that hold every moving triangle of the prepared frame.
+    std::vector<LayerRect> MovingBounds() const;
+    bool hasLayer() const { return _layer != nullptr; }
+    // Counts the times the cached layer was drawn anew.
+    uint64_t layerVersion() const { return _layerVersion; }
     // Forgets the cached layer, e.g. after the window was resized or exposed.
     void Invalidate() { _staticSignature = 0; }
     void SetLayerCopy(LayerCopy mode) {
@@ -108,9 +122,7 @@ private:
     void AddParticles(const ParticleEffect& effect, const glm::vec3& origin);
     void AddSquare(const glm::vec3& centre, float half, const glm::vec4& color);
     void DrawTriangles(RenderTarget& target, std::vector<const ScreenTriangle*>& triangles);
-    // Reads the freshly drawn layer back and plans its copy; without a plan the layer is copied whole.
-    void PlanLayer(SDL_Renderer* r);
-    void DrawPlannedLayer(SDL_Renderer* r);
+    void ClearToBackground(SDL_Renderer* r) const;
 
     // The renderers in the order of the last walk, and where each stands in it.
     std::vector<Entry> _entries, _nextEntries;
@@ -129,8 +141,8 @@ private:
     SDL_Texture* _layer = nullptr;
     glm::ivec2 _layerSize{0, 0};
     LayerCopy _layerCopy = LayerCopy::Auto;
-    struct PlannedLayer;                     // the plan as geometry ready to draw
-    std::unique_ptr<PlannedLayer> _planned;  // null: the layer is copied whole
+    std::unique_ptr<PlannedCopy> _planned;  // null: the layer is copied whole
+    uint64_t _layerVersion = 0;
     glm::vec4 _background{0, 0, 0, 1};
     SceneRenderStats _stats;
 
