@@ -78,7 +78,9 @@ bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSett
         for (size_t i = 0; i < scene.RootCount(); ++i)
             Walk(*scene.Root(i), identity);
     }
-    // Renderers that went away or were hidden were not carried over.
+    // Renderers that went away or were hidden were not carried over; the index follows the list
+    // whenever it changed, even where every renderer still met was in its place.
+    if (_nextEntries.size() != _entries.size()) _reindex = true;
     std::swap(_entries, _nextEntries);
     _nextEntries.clear();
     if (_reindex) {
@@ -154,7 +156,7 @@ SceneRenderer::Entry& SceneRenderer::EntryFor(MeshRenderer* renderer, uint64_t k
     } else {
         _reindex = true;
         const auto it = _entryIndex.find(renderer);
-        if (it != _entryIndex.end() && !_entries[it->second].taken &&
+        if (it != _entryIndex.end() && it->second < _entries.size() && !_entries[it->second].taken &&
             _entries[it->second].renderer.Get() == renderer)
             last = &_entries[it->second];
     }
