@@ -43,7 +43,7 @@ namespace {
 
 using namespace quillo;
 
-constexpr int kLargestLevel = 8;  // the 8 x 8 board of chapter 2
+constexpr int kLargestLevel = 30;  // an 8 x 8 board, the largest of the fixed levels
 
 struct Scene {
     Scene(int width, int height, bool window) : context(platform::Runtime::CreateHeadless()) {

@@ -37,7 +37,7 @@ for _ in $(seq 50); do [ -s "$data/display" ] && break; sleep 0.1; done
 # starts, for the waits below.
 : >"$data/game.log"
 DISPLAY=":$(head -n1 "$data/display")" taskset -c "$cores" env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-    LP_NUM_THREADS="$threads" "$game" --level "$level" --autoplay --realtime --size "$size" \
+    LP_NUM_THREADS="$threads" "$game" --level "$level" --autoplay --realtime --speed 1 --size "$size" \
     --data-dir "$data/game" >"$data/game.log" 2>&1 &
 pid=$!
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

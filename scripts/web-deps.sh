@@ -59,16 +59,40 @@ fetch() {
   echo "$dir"
 }
 
+# record_checks CACHE OUT: keeps the results of the check_* macros (they cache as HAVE_*) as a preload.
+record_checks() {
+  {
+    echo "# Configure check results for $(basename "$(dirname "$1")"), recorded by scripts/web-deps.sh"
+    grep -E '^(HAVE_[A-Za-z0-9_]+|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=' "$1" |
+      sed -E 's/^([A-Za-z0-9_]+):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/' || true
+  } >"$2"
+}
+
 stamp() { [ -f "$deps/$1.done" ]; }
 done_with() { touch "$deps/$1.done"; echo "web-deps: $1 built in $2 s"; }
+
+# A library's configure checks run one small emcc compile and link each, which for SDL2 takes minutes.
+# Their results depend only on the source version and on emscripten's, so they are kept in
+# scripts/web-deps/<source folder>-emcc<version>.cmake and preloaded; with no such file the checks run
+# and their results are written to build/web-deps/ for the next time.
+emcc_version="$(emcc --version 2>/dev/null | head -n1 | sed -E 's/.* ([0-9]+\.[0-9]+\.[0-9]+).*/\1/')"
 
 cmake_dep() {
   local name="$1" dir="$2"
   shift 2
   local t0=$SECONDS
-  emcmake cmake -S "$dir" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  local checks
+  checks="$(basename "$dir")-emcc$emcc_version.cmake"
+  local preload=()
+  if [ -f "$root/scripts/web-deps/$checks" ]; then
+    preload=(-C "$root/scripts/web-deps/$checks")
+  fi
+  emcmake cmake "${preload[@]}" -S "$dir" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/$name.log" 2>&1 || { tail -30 "$deps/$name.log"; exit 1; }
+  if [ ${#preload[@]} -eq 0 ]; then
+    record_checks "$deps/build-$name/CMakeCache.txt" "$deps/$checks"
+  fi
   cmake --build "$deps/build-$name" -j"$jobs" >>"$deps/$name.log" 2>&1 || { tail -30 "$deps/$name.log"; exit 1; }
   cmake --install "$deps/build-$name" >>"$deps/$name.log" 2>&1 || { tail -30 "$deps/$name.log"; exit 1; }
   done_with "$name" $((SECONDS - t0))

@@ -1,21 +1,24 @@
 #include "Autoplay.h"
 
+#include <algorithm>
+
 #include "gameplay/core/GameManager.h"
 
 namespace quillo {
 namespace {
-// Frames between two mouse events: enough for the input phase to see each on its own frame.
+// Fixed steps between two mouse events: enough for the input phase to see each on its own.
 constexpr int kEventGap = 2;
 // Pause after a drag or tap so each gesture ends before the next begins.
 constexpr int kGestureGap = 4;
 // Screen pixels between interpolated motion events along a drag.
 constexpr float kMotionStep = 12.0f;
-// Frames for a closed dialog's animation and mask fade to end.
+// Fixed steps for a closed dialog's animation and mask fade to end.
 constexpr int kBlockerCloseFrames = 40;
 }  // namespace
 
-Autoplay::Autoplay(std::vector<PlayerAction> actions, std::function<glm::vec2(Vec2i)> cellToScreen)
-    : _cellToScreen(std::move(cellToScreen)) {
+Autoplay::Autoplay(std::vector<PlayerAction> actions, std::function<glm::vec2(Vec2i)> cellToScreen,
+                   int stepsPerFrame)
+    : _cellToScreen(std::move(cellToScreen)), _stepsPerFrame(std::max(stepsPerFrame, 1)) {
     _steps.push_back({10, nullptr});  // let the board settle on screen first
     for (const auto& action : actions)
         Plan(action);
@@ -69,12 +72,20 @@ void Autoplay::Plan(const PlayerAction& action) {
     }
 }
 
+// At 1x a wait of n steps is n frames. At s steps a frame it ends on the first frame that leaves at
+// least as many steps between the two events as at 1x.
+bool Autoplay::Waiting(int& steps) const {
+    if (steps < _stepsPerFrame) {
+        steps = 0;
+        return false;
+    }
+    steps -= _stepsPerFrame;
+    return true;
+}
+
 void Autoplay::Frame(GameManager& game, const MouseSink& mouse) {
     if (_steps.empty()) return;
-    if (_blockerWait > 0) {
-        --_blockerWait;
-        return;
-    }
+    if (Waiting(_blockerWait)) return;
     if (_blockerUp) {
         mouse({MouseEvent::Kind::Up, *_blockerUp});
         _blockerUp.reset();
@@ -91,10 +102,7 @@ void Autoplay::Frame(GameManager& game, const MouseSink& mouse) {
         }
     }
     Step& step = _steps.front();
-    if (step.waitFrames > 0) {
-        --step.waitFrames;
-        return;
-    }
+    if (Waiting(step.waitSteps)) return;
     auto run = std::move(step.run);
     _steps.pop_front();
     const MouseSink tracked = [this, &mouse](const MouseEvent& e) {

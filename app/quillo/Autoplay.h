@@ -22,8 +22,12 @@ class GameManager;
 
 class Autoplay {
 public:
-    // cellToScreen gives the screen pixel (y down) of a board cell's centre.
-    Autoplay(std::vector<PlayerAction> actions, std::function<glm::vec2(Vec2i)> cellToScreen);
+    // cellToScreen gives the screen pixel (y down) of a board cell's centre. stepsPerFrame is the fixed
+    // steps the game takes per drawn frame while autoplay runs (the run speed): the pauses between
+    // events are kept in fixed steps, never shorter than at 1x, so a faster demonstration draws fewer
+    // frames and plays the same moves. Each event still comes on a frame of its own.
+    Autoplay(std::vector<PlayerAction> actions, std::function<glm::vec2(Vec2i)> cellToScreen,
+             int stepsPerFrame = 1);
 
     struct MouseEvent {
         enum class Kind { Move, Down, Up } kind;
@@ -42,16 +46,19 @@ public:
 
 private:
     struct Step {
-        int waitFrames = 0;  // frames to wait before this step
+        int waitSteps = 0;  // fixed steps to wait before this step
         std::function<void(GameManager&, const MouseSink&)> run;
     };
     void Plan(const PlayerAction& action);
+    // Counts down a wait of fixed steps by one frame's steps; true while the wait goes on.
+    bool Waiting(int& steps) const;
 
     std::function<glm::vec2(Vec2i)> _cellToScreen;
     std::deque<Step> _steps;
     std::vector<std::string> _refused;
     std::function<std::optional<glm::vec2>()> _blocker;
-    int _blockerWait = 0;                 // frames to wait before the next look at the blocker
+    int _stepsPerFrame = 1;
+    int _blockerWait = 0;                 // fixed steps to wait before the next look at the blocker
     bool _held = false;                   // the planned steps' mouse button is down
     std::optional<glm::vec2> _blockerUp;  // the release of a click on the blocker, still to come
 };

@@ -128,8 +128,9 @@ int RunEditor(const GameAppOptions& options) {
     }
     SceneMgr::SetBasicValues(&ui.sceneObject());
 
-    editor::EditorScreen screen(scope, runtime.resources().dataDir(),
-                                Hooks(runtime.resources().dataDir(), runtime.resources().assetsDir()));
+    editor::EditorHooks hooks = Hooks(runtime.resources().dataDir(), runtime.resources().assetsDir());
+    hooks.copyText = [&host](const std::string& text) { host.SetClipboardText(text); };
+    editor::EditorScreen screen(scope, runtime.resources().dataDir(), std::move(hooks));
     if (const auto error = screen.Open(*options.editor)) {
         std::fprintf(stderr, "quillo --editor: %s\n", error->c_str());
         return 2;

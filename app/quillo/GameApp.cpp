@@ -59,6 +59,7 @@
 #include "screens/LoadingScene.h"
 #include "screens/StarDiscriptionBox.h"
 #include "screens/chapters/MainScreenPanels.h"
+#include "screens/shared/SharedLevelsDialog.h"
 #include "script/ScriptPlayer.h"
 #include "services/AdManager.h"
 #include "services/AppLifecycle.h"
@@ -433,10 +434,14 @@ int RunGame(const GameAppOptions& options) {
         };
     }
 
-    // While the cars run, the run speed's fixed steps per drawn frame; one step otherwise.
-    host.stepsPerFrame = [&game, &options] {
+    // While the cars run, the run speed's fixed steps per drawn frame; one step otherwise. Autoplay is a
+    // demonstration: it plays its gestures and the victory's settling at the run speed too.
+    const auto runSpeed = [&options] { return options.speed ? *options.speed : Settings::RunSpeed(); };
+    bool autoplaying = false;
+    host.stepsPerFrame = [&game, &runSpeed, &autoplaying] {
+        if (autoplaying) return runSpeed();
         if (!game.Level() || !game.IsMoveing() || game.Status() == OperatingStatus::Win) return 1;
-        return options.speed ? *options.speed : Settings::RunSpeed();
+        return runSpeed();
     };
 
     // The testers' GM panel exists only when asked for; it counts the levels of the tables and shows the
@@ -497,7 +502,12 @@ int RunGame(const GameAppOptions& options) {
                                                     : "Shared level kept (" + imported.file + "), par " +
                                                           std::to_string(imported.minimum);
                     Log::Info("paste: " + message);
-                    if (TipDialog* tip = TipDialog::Create()) tip->Show(message);
+                    // A list of the shared levels on screen shows the new one at once.
+                    UIInfo shown;
+                    if (imported.error.empty() && UIMgr::TryGet<SharedLevelsDialog>(shown))
+                        if (auto* list = dynamic_cast<SharedLevelsDialog*>(shown.uiBase.Get()))
+                            list->SetLevels(ListSharedLevels(runtime.resources().dataDir()).levels);
+                    if (TipDialog* tip = TipDialog::Create(true)) tip->Show(message);
                 }
                 break;
             case HostKey::Escape:
@@ -540,10 +550,14 @@ int RunGame(const GameAppOptions& options) {
         auto actions = LoadSolution(runtime, level);
         if (!actions) return 1;
         // The touch area's own mapping, run backwards: the mouse lands where the cell is found again.
-        Autoplay autoplay(std::move(*actions), [&scope](Vec2i cell) {
-            const MouseTouchListening* touchArea = CurrentTouchArea(scope);
-            return touchArea ? touchArea->Screen().ScreenOf(cell) : glm::vec2(0.0f);
-        });
+        const int speed = runSpeed();
+        Autoplay autoplay(
+            std::move(*actions),
+            [&scope](Vec2i cell) {
+                const MouseTouchListening* touchArea = CurrentTouchArea(scope);
+                return touchArea ? touchArea->Screen().ScreenOf(cell) : glm::vec2(0.0f);
+            },
+            speed);
         // The star explanation a tutorial's end opens stands over the board: close it as a player would.
         autoplay.SetBlocker([]() -> std::optional<glm::vec2> {
             UIInfo info;
@@ -563,6 +577,8 @@ int RunGame(const GameAppOptions& options) {
         // Two simulated minutes are far more than any shipped level needs.
         const int limit = options.frames > 0 ? options.frames : 120 * 60;
         int frame = 0;
+        autoplaying = true;
+        const std::int64_t drawnAtStartUp = host.framesDrawn();
         // The frames drawn while the cars ran: what the run speed divides.
         std::optional<std::int64_t> drawnAtStart, drawnAtEnd;
         // In real time each frame waits for its tick; the work of each during the run is kept.
@@ -602,18 +618,21 @@ int RunGame(const GameAppOptions& options) {
             if (game.Status() == OperatingStatus::Win) break;
             pace();
         }
-        // Unless stopped at a given frame, let the victory bookkeeping and the last frames settle.
+        // Unless stopped at a given frame, let the victory bookkeeping and the last frames settle: half a
+        // second of fixed steps, at the run speed.
         if (frame < limit || options.frames <= 0) {
-            for (int i = 0; i < 30 && host.Frame(true); ++i)
+            const int settleFrames = (30 + speed - 1) / speed;
+            for (int i = 0; i < settleFrames && host.Frame(true); ++i)
                 pace();
         }
+        autoplaying = false;
         for (const auto& line : autoplay.refused())
             Log::Warning("autoplay refused " + line);
         const bool won = game.Status() == OperatingStatus::Win;
         if (!options.screenshot.empty()) host.SaveScreenshot(options.screenshot);
         Log::Info(std::string("autoplay: level ") + std::to_string(level) + (won ? " won" : " not won") +
                   " after " + std::to_string(frame) + " frames, " + std::to_string(host.framesDrawn()) +
-                  " drawn, " +
+                  " drawn (" + std::to_string(host.framesDrawn() - drawnAtStartUp) + " since start-up), " +
                   std::to_string(drawnAtStart ? drawnAtEnd.value_or(host.framesDrawn()) - *drawnAtStart : 0) +
                   " of them during the run");
         DataManager::OnApplicationPause(true);  // a checkpoint of the store, as when the app goes away

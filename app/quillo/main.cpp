@@ -76,7 +76,7 @@ quillo::tools::ToolHelp Help() {
         "the data folder's <version>/screenshots/. A tap on a junction switches it to its other way (in the\n"
         "delete mode a tap takes the piece away). Ctrl+Z or Backspace undoes the last drag or tap before\n"
         "the run, F switches the run speed during it, H asks for a hint; Ctrl+C copies the level's share\n"
-        "code, Ctrl+V on the main screen imports one.";
+        "code, Ctrl+V on the main screen imports one (the home panel's Shared button lists them).";
     return help;
 }
 

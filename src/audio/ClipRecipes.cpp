@@ -83,27 +83,29 @@ Instrument Whistle() {
     return i;
 }
 
-NoiseHit Thud(double start, double gain) {
+// A burst of noise as long as its strike: the band sweeps from fromHz to toHz while it sounds.
+NoiseHit Burst(double length, double fromHz, double toHz, double attack, double highPass = 0.0) {
     NoiseHit h;
+    h.held = length;
+    h.fromHz = fromHz;
+    h.toHz = toHz;
+    h.highPass = highPass;
+    h.envelope = Hit(attack, length);
+    return h;
+}
+
+NoiseHit Thud(double start, double gain) {
+    NoiseHit h = Burst(0.07, 1600.0, 200.0, 0.001);
     h.start = start;
-    h.held = 0.07;
-    h.fromHz = 1600.0;
-    h.toHz = 200.0;
     h.gain = gain;
-    h.envelope = Hit(0.001, 0.07);
     return h;
 }
 
 NoiseHit Clack(double start, double gain, uint32_t seed) {
-    NoiseHit h;
+    NoiseHit h = Burst(0.035, 5000.0, 1200.0, 0.0005, 0.5);
     h.start = start;
-    h.held = 0.035;
-    h.fromHz = 5000.0;
-    h.toHz = 1200.0;
-    h.highPass = 0.5;
     h.gain = gain;
     h.seed = seed;
-    h.envelope = Hit(0.0005, 0.035);
     return h;
 }
 
@@ -117,6 +119,14 @@ void Note(SampleBuffer& out, const Instrument& inst, double start, double held, 
     e.pan = pan;
     e.seed = static_cast<uint32_t>(midi * 131.0 + start * 1000.0) + 1u;
     RenderNote(out, inst, e);
+}
+
+// The same steps in every bar of the song, a step of stepBeats.
+std::vector<Pattern> EachBar(const Song& song, double stepBeats, const std::string& steps) {
+    std::vector<Pattern> patterns;
+    for (int bar = 0; bar < song.bars; ++bar)
+        patterns.push_back({static_cast<double>(bar * song.beatsPerBar), stepBeats, steps});
+    return patterns;
 }
 
 // Steps that walk the notes of one chord a bar: "0 1 2 1" over {"F4", "A4", "C5"} gives "F4 A4 C5 A4".
@@ -150,13 +160,8 @@ platform::PcmClip RailPaved() {
 
 platform::PcmClip Shovel() {
     SampleBuffer out(0.36);
-    NoiseHit scrape;
-    scrape.held = 0.26;
-    scrape.fromHz = 5000.0;
-    scrape.toHz = 1100.0;
-    scrape.highPass = 0.8;
+    NoiseHit scrape = Burst(0.26, 5000.0, 1100.0, 0.02, 0.8);
     scrape.seed = 41;
-    scrape.envelope = Hit(0.02, 0.26);
     RenderNoise(out, scrape);
     RenderNoise(out, Thud(0.0, 0.9));
     RenderNoise(out, Thud(0.2, 0.35));
@@ -197,15 +202,10 @@ platform::PcmClip WrongConnect2() {
     Note(out, buzz, 0.0, 0.11, 55.0, 0.8);
     buzz.glideSemitones = -1.0;
     Note(out, buzz, 0.14, 0.26, 50.0, 0.8);
-    NoiseHit steam;
+    NoiseHit steam = Burst(0.38, 3000.0, 900.0, 0.03, 0.5);
     steam.start = 0.1;
-    steam.held = 0.38;
-    steam.fromHz = 3000.0;
-    steam.toHz = 900.0;
-    steam.highPass = 0.5;
     steam.gain = 0.35;
     steam.seed = 77;
-    steam.envelope = Hit(0.03, 0.38);
     RenderNoise(out, steam);
     return out.ToPcm(kSoundPeak);
 }
@@ -215,14 +215,9 @@ platform::PcmClip StarGet() {
     const double notes[] = {84.0, 88.0, 91.0, 96.0};
     for (int i = 0; i < 4; ++i)
         Note(out, Chime(), 0.06 * i, 0.2, notes[i], 0.7, -0.3 + 0.2 * i);
-    NoiseHit sparkle;
+    NoiseHit sparkle = Burst(0.3, 12000.0, 7000.0, 0.01, 0.95);
     sparkle.start = 0.18;
-    sparkle.held = 0.3;
-    sparkle.fromHz = 12000.0;
-    sparkle.toHz = 7000.0;
-    sparkle.highPass = 0.95;
     sparkle.gain = 0.12;
-    sparkle.envelope = Hit(0.01, 0.3);
     RenderNoise(out, sparkle);
     return out.ToPcm(kSoundPeak);
 }
@@ -341,11 +336,7 @@ platform::PcmClip Driving() {
     song.bars = 1;
     Track chuff;
     chuff.percussion = true;
-    chuff.hit.held = 0.12;
-    chuff.hit.fromHz = 2500.0;
-    chuff.hit.toHz = 700.0;
-    chuff.hit.highPass = 0.4;
-    chuff.hit.envelope = Hit(0.01, 0.12);
+    chuff.hit = Burst(0.12, 2500.0, 700.0, 0.01, 0.4);
     chuff.gain = 0.5;
     chuff.patterns = {{0.0, 0.5, "X x X x"}};
     Track joints;
@@ -396,15 +387,10 @@ platform::PcmClip MainMusic() {
                       "D5 - Bb4 - C5 - E5 - F5 - - - - - . ."}};
     Track brush;
     brush.percussion = true;
-    brush.hit.held = 0.05;
-    brush.hit.fromHz = 9000.0;
-    brush.hit.toHz = 4000.0;
-    brush.hit.highPass = 0.85;
-    brush.hit.envelope = Hit(0.002, 0.05);
+    brush.hit = Burst(0.05, 9000.0, 4000.0, 0.002, 0.85);
     brush.gain = 0.18;
     brush.pan = 0.35;
-    for (int bar = 0; bar < 8; ++bar)
-        brush.patterns.push_back({bar * 4.0, 0.5, "x x X x x x X x"});
+    brush.patterns = EachBar(song, 0.5, "x x X x x x X x");
     Track block;
     block.percussion = true;
     block.hit = Clack(0.0, 0.3, 17);
@@ -412,8 +398,7 @@ platform::PcmClip MainMusic() {
     block.hit.toHz = 1400.0;
     block.hit.highPass = 0.2;
     block.pan = -0.3;
-    for (int bar = 0; bar < 8; ++bar)
-        block.patterns.push_back({bar * 4.0, 1.0, ". x . x"});
+    block.patterns = EachBar(song, 1.0, ". x . x");
     song.tracks = {pad, pluck, bass, lead, brush, block};
     return RenderSong(song).ToPcm(kMusicPeak);
 }
@@ -458,13 +443,11 @@ platform::PcmClip GameMusic() {
     rails.percussion = true;
     rails.hit = Clack(0.0, 0.3, 29);
     rails.pan = 0.3;
-    for (int bar = 0; bar < 8; ++bar)
-        rails.patterns.push_back({bar * 4.0, 0.25, "X x . . x . x . X x . . x . x ."});
+    rails.patterns = EachBar(song, 0.25, "X x . . x . x . X x . . x . x .");
     Track thud;
     thud.percussion = true;
     thud.hit = Thud(0.0, 0.5);
-    for (int bar = 0; bar < 8; ++bar)
-        thud.patterns.push_back({bar * 4.0, 2.0, "x x"});
+    thud.patterns = EachBar(song, 2.0, "x x");
     song.tracks = {pad, pluck, bass, lead, rails, thud};
     return RenderSong(song).ToPcm(kMusicPeak);
 }

@@ -18,7 +18,8 @@ inline constexpr const char* kEditorKeysHelp =
     "  Tab        the scenery editor: 1-4 tree, tree, water, stone; 5 erase; 6 the board's position;\n"
     "             arrows nudge the last decoration clicked, , and . turn it\n"
     "  Ctrl+Z/Y   undo, redo; Ctrl+N new board (asks its size, 3-16, default 6x6); Ctrl+O open a\n"
-    "             shipped shape or an editor save; Ctrl+S save; Ctrl+Shift+S save under a new name\n"
+    "             shipped shape or an editor save; Ctrl+S save; Ctrl+Shift+S save under a new name;\n"
+    "             Ctrl+C copies the board's share code (as quillo-level encode prints it)\n"
     "  Escape     quit (asks first when there are unsaved changes)\n"
     "  saves go to the data folder's editor/ (DATA/editor/<name>.json, .level.json, .solution.json;\n"
     "  sceneries to editor/Scene/<name>.json), never into the game's assets\n";

@@ -12,11 +12,13 @@
 #include "gameplay/core/Level.h"
 #include "gameplay/core/ReadLevelData.h"
 #include "gameplay/core/Routing.h"
+#include "gameplay/core/ShareCode.h"
 #include "gameplay/input/BoardGesture.h"
 #include "gameplay/input/MouseTouchListening.h"
 #include "gameplay/input/ReplayScript.h"
 #include "platform/Component.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -647,6 +649,17 @@ void EditorScreen::OnRightClick(glm::vec2 screen) {
     }
 }
 
+void EditorScreen::CopyCode() {
+    const ShareCodeEncoding code = EncodeShareCode({_level.Map(), _level.RailNum(), _level.StarRating()});
+    if (code.code.empty()) {
+        _message = "no share code: " + code.error;
+        return;
+    }
+    if (_hooks.copyText) _hooks.copyText(code.code);
+    platform::Log::Info("copy code: " + code.code);
+    _message = "code copied: " + code.code;
+}
+
 bool EditorScreen::OnChord(const KeyChord& chord) {
     bool taken = false;
     switch (_mode) {
@@ -726,6 +739,8 @@ bool EditorScreen::LevelKey(const KeyChord& chord) {
             Report(_level.Redo() ? EditResult::Done() : EditResult::Refused("nothing to redo"));
         else if (k == "s")
             Save(chord.shift);
+        else if (k == "c")
+            CopyCode();
         else if (k == "n")
             AskDiscard([this] {
                 Ask(PromptKind::NewSize,

@@ -44,6 +44,8 @@ struct EditorHooks {
     std::function<std::string(const MapInfo& map, std::int32_t railNum,
                               const std::vector<std::int32_t>& stars)>
         par;
+    // Puts a level's share code on the system clipboard.
+    std::function<void(const std::string& text)> copyText;
 };
 
 class EditorScreen {
@@ -96,6 +98,8 @@ private:
     std::optional<Vec2i> BoardCell(glm::vec2 screen) const;
     std::optional<Vec2i> SceneryCell(glm::vec2 screen) const;
 
+    // Ctrl+C: the share code of the board as edited, the same code quillo-level encode prints.
+    void CopyCode();
     void StartTestPlay();
     void EndTestPlay();
     void Save(bool askName);

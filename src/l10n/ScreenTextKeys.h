@@ -7,7 +7,7 @@
 
 namespace quillo {
 
-inline constexpr std::array<std::string_view, 66> kScreenTextKeys = {
+inline constexpr std::array<std::string_view, 70> kScreenTextKeys = {
     // Loading screen: the progress text gets "{0}%" filled in.
     "Loading_Progress",
     // Main screen: home panel, chapter list, settings.
@@ -21,10 +21,14 @@ inline constexpr std::array<std::string_view, 66> kScreenTextKeys = {
     "Main_Home",
     "Main_Chapters",
     "Main_Settings",
+    "Main_Shared",
+    "Shared_Title",
+    "Shared_Empty",
     "Settings_Title",
     "Settings_Music",
     "Settings_Sound",
     "Settings_Vibration",
+    "Settings_ColourMarks",
     "Settings_Language",
     "Settings_Terms",
     "Settings_Privacy",

@@ -27,13 +27,6 @@ using namespace uikit;
 constexpr glm::vec4 kBadge{0.83f, 0.31f, 0.22f, 1.0f};
 constexpr glm::vec2 kPanel{900.0f, 1040.0f};
 
-Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycast = false) {
-    Image* image = AddImage(object, palette::kWhite, raycast);
-    image->SetSprite(UISprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
 // A button drawn with a face sprite: an icon on the left and a count text beside it.
 struct OfferButton {
     MButton* button = nullptr;
@@ -76,25 +69,12 @@ OfferParts BuildOffer(Scene& scene, SceneObject* parent, const char* objectName,
     OfferParts p;
     p.self = &AddFill(scene, parent, objectName)->sceneObject();
     AddImage(*p.self, palette::kMask);
-    p.panel = AddPanel(scene, p.self, "Root", kPanel, {0.0f, 20.0f});
-    p.body = p.panel->Find("Body");
+    const TitledPanel dialog = AddTitledPanel(scene, p.self, "Root", kPanel, {0.0f, 20.0f}, title);
+    p.panel = dialog.panel;
+    p.body = dialog.body;
+    p.title = dialog.title;
 
-    SceneObject& header = AddRect(scene, p.body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
-                                  {0.0f, 150.0f}, {0.0f, 0.0f})
-                              ->sceneObject();
-    AddImage(header, palette::kHeader, false);
-    SceneObject& titleObj = AddFill(scene, &header, "Title", 16.0f)->sceneObject();
-    p.title = AddText(titleObj, title, font::kTitle, palette::kWhite);
-    AddLabelEffects(titleObj);
-
-    ButtonShape close = AddButtonShape(scene, p.panel, "closeButton", {112.0f, 112.0f}, {0.0f, 0.0f},
-                                       palette::kNo, palette::kNoShade, "X");
-    if (auto* rect = close.object->GetComponent<platform::ui::RectTransform>()) {
-        rect->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
-        rect->SetAnchoredPosition({-30.0f, -30.0f});
-    }
-    close.object->AddComponent<ButtonClickBlendableScale>();
-    p.close = close.object->AddComponent<MButton>();
+    p.close = AddCloseButton(scene, p.panel, "closeButton", {112.0f, 112.0f}, {-30.0f, -30.0f}, {1.0f, 1.0f});
 
     // The buttons' strip along the bottom of the body.
     SceneObject& strip = AddRect(scene, p.body, "Buttons", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
@@ -115,9 +95,7 @@ OfferParts BuildOffer(Scene& scene, SceneObject* parent, const char* objectName,
     // The adverts left today, a badge on the advert button's corner.
     p.adTimeBg =
         &AddCentred(scene, p.ads.object, "_adTimeBg", {76.0f, 76.0f}, {176.0f, 66.0f})->sceneObject();
-    AddImage(*p.adTimeBg, kBadge, false);
-    p.adTimes = AddText(*p.adTimeBg, "", font::kSmall, palette::kWhite);
-    AddLabelEffects(*p.adTimeBg);
+    p.adTimes = AddSign(*p.adTimeBg, kBadge, "", font::kSmall);
     return p;
 }
 
@@ -177,16 +155,11 @@ SceneObject* BuildEnergyOffer(Scene& scene, SceneObject* parent) {
     return p.self;
 }
 
-void RegisterIfMissing(platform::Resources& resources, const char* path,
-                       platform::Resources::Factory factory) {
-    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 void RegisterOfferTemplates(platform::Resources& resources) {
-    RegisterIfMissing(resources, EnergyNotEnoughDialog::kPath, BuildEnergyOffer);
-    RegisterIfMissing(resources, GamePropNotEnoughDialog::kPath, BuildPropOffer);
+    RegisterTemplateIfMissing(resources, EnergyNotEnoughDialog::kPath, BuildEnergyOffer);
+    RegisterTemplateIfMissing(resources, GamePropNotEnoughDialog::kPath, BuildPropOffer);
 }
 
 void EnsureOfferTemplates() {

@@ -1,15 +1,13 @@
 #include "offers/PropText.h"
 
 #include "economy/PropID.h"
-#include "platform/Runtime.h"
-#include "platform/ui/UIRoot.h"
 #include "ui/SpriteNames.h"
-#include "util/GameContext.h"
+#include "ui/UIKit.h"
 
 namespace quillo {
 
 platform::ui::Sprite UISprite(std::string_view name) {
-    return platform::ui::UIRoot::Get(GameContext::Current().Runtime().scene()).sprites().Get(name);
+    return uikit::GetSprite(name);
 }
 
 platform::ui::Sprite PropIconSprite(std::int32_t id) {

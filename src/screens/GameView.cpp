@@ -32,6 +32,7 @@
 #include "timing/TimeManager.h"
 #include "ui/MButton.h"
 #include "ui/UIMgr.h"
+#include "ui/UISeams.h"
 
 namespace quillo {
 
@@ -67,8 +68,16 @@ void GameView::Awake() {
     });
     _eventSubscriber.Subscribe<TrackReshapedEvent>([this](TrackReshapedEvent&) { ShowHintText({}); });
     _eventSubscriber.Subscribe<TrackSwitchedEvent>([this](TrackSwitchedEvent&) { ShowHintText({}); });
-    if (platform::ui::Text* t = _costLife.Get())
-        t->SetText("-" + std::to_string(_scope->BaseConstants().ResetLevelEnergyNum));
+    UpdateRestartCost();
+}
+
+void GameView::UpdateRestartCost() {
+    platform::ui::Text* t = _costLife.Get();
+    if (!t) return;
+    const std::int32_t cost = RestartEnergyCost(*_scope);
+    t->SetText("-" + std::to_string(cost));
+    // A free restart shows no price: the label and its energy icon go.
+    if (platform::SceneObject* price = t->sceneObject().parent()) price->SetActive(cost > 0);
 }
 
 void GameView::OnEnable() {
@@ -101,6 +110,7 @@ void GameView::OnGameStart(GameStartEvent&) {
     SetShown(_speedButton, false);
     ShowHintText({});
     UpdateLevelInfo();
+    UpdateRestartCost();
     UpdatePar();
     UpdateSpeedLabel();
     // The tutorial of the level is set up once the load is done; whether the star box opens now or
@@ -123,7 +133,9 @@ void GameView::UpdateLevelInfo() {
     const IPlayerRecords* records = _scope->Services().records;
     if (!label || !records) return;
     const std::int32_t curLv = records->CurLv();
-    if (_scope->Game().IsFixed()) {
+    if (_scope->Game().IsShared()) {
+        label->SetText(UILanguage::Get("Main_Shared"));
+    } else if (_scope->Game().IsFixed()) {
         const auto& fixed = ConfigManager::cfgLevelFixed();
         if (curLv >= 1 && static_cast<std::size_t>(curLv) <= fixed.size()) {
             const cfgLevelFixed& record = fixed[static_cast<std::size_t>(curLv) - 1];
@@ -143,7 +155,7 @@ void GameView::CheckStarBox() {
     _starBoxCheck = 0;
     GameManager& game = _scope->Game();
     const IPlayerRecords* records = _scope->Services().records;
-    if (!game.IsFixed() || !records || !game.Level()) return;
+    if (!game.IsFixed() || game.IsShared() || !records || !game.Level()) return;
     if (records->CurLv() != _scope->BaseConstants().StarRankGuideUnlockLevel) return;
     // A level with a tutorial opens the box when the tutorial ends.
     if (const IGameGuidance* guidance = _scope->Services().guidance; guidance && guidance->HasGuidance())
@@ -183,13 +195,11 @@ void GameView::OnGoClick(MButton&) {
 void GameView::OnRestartClick(MButton&) {
     GameManager& game = _scope->Game();
     if (game.Status() == OperatingStatus::Win) return;
-    EnergyMgr& energy = EnergyMgr::Instance();
-    if (!energy.JudgeHaveEnergyInGame()) {
+    if (!CanPayRestart(*_scope)) {
         OpenEnergyOffer(*_scope, nullptr);
         return;
     }
-    const std::int32_t taken =
-        TakeEnergy(_scope->BaseConstants().ResetLevelEnergyNum, EnergyMgr::kPlaceResetLevel);
+    const std::int32_t taken = TakeEnergy(RestartEnergyCost(*_scope), EnergyMgr::kPlaceResetLevel);
     SetShown(_go, true);
     SetShown(_restart, false);
     GameScope* scope = _scope;
@@ -280,7 +290,10 @@ void GameView::PressHintKey() {
 void GameView::CopyLevelCode() {
     const Level* level = _scope->Game().Level();
     if (!level || !HudUncovered()) return;
-    const ShareCodeEncoding code = LevelShareCode(_scope->Runtime().resources(), level->LevelData());
+    // A shared level passes on the code it came as.
+    const SharedPlay* shared = _scope->Game().Shared();
+    const ShareCodeEncoding code = shared ? EncodeShareCode(shared->level)
+                                          : LevelShareCode(_scope->Runtime().resources(), level->LevelData());
     if (code.code.empty()) {
         platform::Log::Warning("copy code: " + code.error);
         ShowHintText("This level has no share code");

@@ -95,6 +95,7 @@ private:
     void UpdatePar();
     void UpdateSpeedLabel();
     void UpdateLevelInfo();
+    void UpdateRestartCost();
     void UpdateEnergy();
     void CheckStarBox();
     void CancelShowRestart();

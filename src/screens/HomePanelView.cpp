@@ -14,6 +14,7 @@
 #include "offers/UpdateProp.h"
 #include "screens/LevelEntry.h"
 #include "screens/MainSceneBottomView.h"
+#include "screens/shared/SharedLevelsDialog.h"
 #include "ui/MButton.h"
 #include "ui/UISeams.h"
 #include "ui/WaitingDialog.h"
@@ -26,6 +27,8 @@ void HomePanelView::Awake() {
         chapters->AddClick(MButton::Handler::Member(this, &HomePanelView::ClickGoLevelChapter));
     if (MButton* play = playButton.Get())
         play->AddClick(MButton::Handler::Member(this, &HomePanelView::ClickGoLevel));
+    if (MButton* shared = sharedButton.Get())
+        shared->AddClick(MButton::Handler::Member(this, &HomePanelView::ClickShared));
 }
 
 void HomePanelView::Start() {
@@ -78,6 +81,10 @@ void HomePanelView::ClickGoLevelChapter(MButton&) {
 void HomePanelView::ClickGoLevel(MButton&) {
     SendHomeButtonClick("Level");
     PlayCurrentLevel(GameScope::Current());
+}
+
+void HomePanelView::ClickShared(MButton&) {
+    SharedLevelsDialog::Create();
 }
 
 }  // namespace quillo

@@ -3,7 +3,8 @@
 // done the highest endless level with the endless mark), what starting it costs, and a mark when a
 // star-locked level can now be opened. Play checks the energy first: without enough the energy offer
 // opens and nothing else happens; otherwise the level opens with its cost taken. The chapter button
-// goes to the chapter list (where the marked level is).
+// goes to the chapter list (where the marked level is); the shared button lists the levels imported by
+// share code.
 
 #include "platform/Object.h"
 #include "platform/SceneObject.h"
@@ -30,10 +31,12 @@ public:
     platform::Ref<platform::SceneObject> _unLockTip;
     platform::Ref<MButton> playButton;
     platform::Ref<MButton> chapterButton;
+    platform::Ref<MButton> sharedButton;  // the list of levels imported by share code
 
     void ClickGoLevel(MButton& button);
     // To the chapter list, behind a touch blocker for the slide's time.
     void ClickGoLevelChapter(MButton& button);
+    void ClickShared(MButton& button);
 
 protected:
     void Awake() override;

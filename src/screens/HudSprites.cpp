@@ -1,13 +1,11 @@
 #include "screens/HudSprites.h"
 
-#include "platform/Runtime.h"
-#include "platform/ui/UIRoot.h"
-#include "util/GameContext.h"
+#include "ui/UIKit.h"
 
 namespace quillo::hud {
 
 platform::ui::Sprite Sprite(std::string_view name) {
-    return platform::ui::UIRoot::Get(GameContext::Current().Runtime().scene()).sprites().Get(name);
+    return uikit::GetSprite(name);
 }
 
 }  // namespace quillo::hud

@@ -8,6 +8,9 @@
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Runtime.h"
+#include "screens/shared/SharedLevelStore.h"
 #include "ui/BlackCutDialog.h"
 #include "ui/SceneMgr.h"
 #include "ui/TipDialog.h"
@@ -69,6 +72,36 @@ void EnterLevel(GameScope& scope, LevelChoice choice, std::int32_t energyCost) {
         GiveEnergyBack(taken, EnergyMgr::kPlaceStartLevel);
         ReturnToMainAfterFailure();
     });
+}
+
+void EnterSharedLevel(GameScope& scope, const SharedLevelEntry& entry) {
+    SharedPlay play;
+    play.level = entry.level;
+    play.code = entry.code;
+    play.keepStars = [dataDir = scope.Runtime().resources().dataDir(),
+                      file = entry.file](std::int32_t stars) {
+        const SharedStarsOutcome kept = KeepSharedStars(dataDir, file, stars);
+        if (!kept.ok)
+            platform::Log::Error("shared level: the stars are not kept: " + kept.error);
+        else if (kept.improved)
+            platform::Log::Info("shared level: " + file + " holds " + std::to_string(stars) + " stars");
+    };
+    GameScope* s = &scope;
+    BlackCutDialog::EnterGame([s, play] {
+        CallHook(s->Services().playSound, "StartLV");
+        const std::optional<std::string> error = s->Game().InitShared(play, false);
+        if (!error) return;
+        platform::Log::Error("the shared level does not open: " + *error);
+        ReturnToMainAfterFailure();
+    });
+}
+
+std::int32_t RestartEnergyCost(GameScope& scope) {
+    return scope.Game().IsShared() ? 0 : scope.BaseConstants().ResetLevelEnergyNum;
+}
+
+bool CanPayRestart(GameScope& scope) {
+    return scope.Game().IsShared() || EnergyMgr::Instance().JudgeHaveEnergyInGame();
 }
 
 bool RestartLevel(GameScope& scope, std::int32_t energyTaken) {

@@ -11,6 +11,7 @@
 namespace quillo {
 
 class GameScope;
+struct SharedLevelEntry;
 
 inline constexpr const char* kMainScene = "MainScene";
 inline constexpr const char* kGameScene = "GameScene";
@@ -42,6 +43,15 @@ bool PlayCurrentLevel(GameScope& scope);
 // Fades to the game screen and loads a level there; energyCost is taken once the screen is in place
 // (0: none) and given back when the level does not load.
 void EnterLevel(GameScope& scope, LevelChoice choice, std::int32_t energyCost);
+
+// Fades to the game screen and plays a shared level: free to start, its wins kept in its own file under
+// the data folder. A level that does not load lands the player on the main screen with a tip.
+void EnterSharedLevel(GameScope& scope, const SharedLevelEntry& entry);
+
+// The energy a restart of the level in play costs: none on a shared level, which is free to play.
+std::int32_t RestartEnergyCost(GameScope& scope);
+// Whether the player can pay a restart of the level in play.
+bool CanPayRestart(GameScope& scope);
 
 // Restarts the level in play after taken energy was charged; when the level does not load the energy
 // goes back and a tip says so. True when the level reloaded.

@@ -36,18 +36,6 @@ constexpr glm::vec4 kBarTrack{0.36f, 0.23f, 0.14f, 0.85f};
 constexpr glm::vec4 kBarFill{1.0f, 0.78f, 0.30f, 1.0f};
 constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
-Image* AddSprite(SceneObject& object, std::string_view sprite) {
-    Image* image = AddImage(object, palette::kWhite, false);
-    image->SetSprite(hud::Sprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
-RectTransform* AddAt(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 size,
-                     glm::vec2 offset) {
-    return AddRect(scene, parent, std::move(name), anchor, anchor, {0.5f, 0.5f}, size, offset);
-}
-
 // --- the loading screen ---
 
 SceneObject* BuildLoadScene(Scene& scene, SceneObject* parent) {
@@ -216,7 +204,7 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
     MButton* playButton = play.object->AddComponent<MButton>();
 
     ButtonShape chapters =
-        AddButtonShape(scene, &self, "chapterButton", {420.0f, 130.0f}, {0.0f, -580.0f}, palette::kHeader,
+        AddButtonShape(scene, &self, "chapterButton", {400.0f, 130.0f}, {-215.0f, -580.0f}, palette::kHeader,
                        palette::kHeaderEdge, UILanguage::Get("Main_Chapters"));
     chapters.object->AddComponent<ButtonClickBlendableScale>();
     MButton* chapterButton = chapters.object->AddComponent<MButton>();
@@ -226,6 +214,9 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
     AddImage(unlock, palette::kNo, false);
     AddText(unlock, "!", font::kBody, palette::kWhite);
     AddLabelEffects(unlock);
+    MButton* sharedButton =
+        AddTextButton(scene, &self, "sharedButton", {400.0f, 130.0f}, {215.0f, -580.0f}, palette::kHeader,
+                      palette::kHeaderEdge, UILanguage::Get("Main_Shared"));
 
     self.AddComponent<HomePanelView>([&](HomePanelView& v) {
         v.tfRoomDesign = &room;
@@ -236,6 +227,7 @@ SceneObject* BuildHomePanel(Scene& scene, SceneObject* parent) {
         v._unLockTip = &unlock;
         v.playButton = playButton;
         v.chapterButton = chapterButton;
+        v.sharedButton = sharedButton;
     });
     return &self;
 }
@@ -251,16 +243,11 @@ platform::Resources::Factory Placeholder(const char* name, const char* titleKey)
     };
 }
 
-void RegisterIfMissing(platform::Resources& resources, const char* path,
-                       platform::Resources::Factory factory) {
-    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 void RegisterMainSceneTemplates(platform::Resources& resources) {
-    RegisterIfMissing(resources, LoadingScene::kPath, BuildLoadScene);
-    RegisterIfMissing(resources, "MainScene", BuildMainScene);
+    RegisterTemplateIfMissing(resources, LoadingScene::kPath, BuildLoadScene);
+    RegisterTemplateIfMissing(resources, "MainScene", BuildMainScene);
     RegisterMainPanelPlaceholder(resources, kHomePanel, BuildHomePanel);
     RegisterMainPanelPlaceholder(resources, kLevelChapterPanel,
                                  Placeholder(kLevelChapterPanel, "Main_Chapters"));

@@ -14,6 +14,14 @@
 #include "ui/UIMgr.h"
 
 namespace quillo {
+namespace {
+
+// The pause events name the level of the tables in play; a shared level is none of them.
+bool Reported(const GameScope& scope) {
+    return !scope.Game().IsShared();
+}
+
+}  // namespace
 
 void PauseHandle::GameRestart() {
     RestartLevel(*_scope, _energyTaken);
@@ -53,7 +61,7 @@ void PauseDialog::Awake() {
     if (MButton* b = restartButton.Get())
         b->AddClick(MButton::Handler::Member(this, &PauseDialog::OnRestartClick));
     if (MButton* b = homeButton.Get()) b->AddClick(MButton::Handler::Member(this, &PauseDialog::OnHomeClick));
-    CallHook(_scope->Services().logGamePause);
+    if (Reported(*_scope)) CallHook(_scope->Services().logGamePause);
     _eventSubscriber.Subscribe<GameWinEvent>([this](GameWinEvent&) {
         if (disposed() || _leaving) return;
         _leaving = true;
@@ -86,18 +94,18 @@ void PauseDialog::OnCloseClick(MButton&) {
     if (disposed() || _leaving) return;
     GameScope* scope = _scope;
     Continue();
-    CallHook(scope->Services().logGamePauseClose, "Back");
+    if (Reported(*scope)) CallHook(scope->Services().logGamePauseClose, "Back");
 }
 
 void PauseDialog::OnRestartClick(MButton&) {
     if (disposed() || _leaving) return;
-    if (EnergyMgr::Instance().JudgeHaveEnergyInGame()) {
+    if (CanPayRestart(*_scope)) {
         _leaving = true;
         const platform::Ref<PauseDialog> self(this);
         ShowInterstitial(_scope->Services().showRestartInterstitial, [self](std::string_view) {
             if (PauseDialog* dialog = self.Get()) dialog->RestartStep();
         });
-        CallHook(_scope->Services().logGamePauseClose, "Replay");
+        if (Reported(*_scope)) CallHook(_scope->Services().logGamePauseClose, "Replay");
         return;
     }
     // The offer may close long after: by then the level may be won, or the dialog gone with the screen.
@@ -113,14 +121,13 @@ void PauseDialog::OnRestartClick(MButton&) {
 
 void PauseDialog::RestartStep() {
     if (disposed()) return;
-    if (!EnergyMgr::Instance().JudgeHaveEnergyInGame()) {
+    if (!CanPayRestart(*_scope)) {
         _leaving = false;
         OpenEnergyOffer(*_scope, nullptr);
         return;
     }
     _leaving = true;
-    const std::int32_t taken =
-        TakeEnergy(_scope->BaseConstants().ResetLevelEnergyNum, EnergyMgr::kPlaceResetLevel);
+    const std::int32_t taken = TakeEnergy(RestartEnergyCost(*_scope), EnergyMgr::kPlaceResetLevel);
     if (auto* handle = dynamic_cast<PauseHandle*>(_clsHandle.get())) handle->SetEnergyTaken(taken);
     const platform::Ref<PauseDialog> self(this);
     if (_clsHandle) _clsHandle->GameRestart();
@@ -130,7 +137,7 @@ void PauseDialog::RestartStep() {
 void PauseDialog::OnHomeClick(MButton&) {
     if (disposed() || _leaving) return;
     _leaving = true;
-    CallHook(_scope->Services().logGamePauseClose, "Home");
+    if (Reported(*_scope)) CallHook(_scope->Services().logGamePauseClose, "Home");
     // The level goes first, so the board is gone even while an advert holds up the switch.
     if (_clsHandle) _clsHandle->ReturnHome();
     const platform::Ref<PauseDialog> self(this);

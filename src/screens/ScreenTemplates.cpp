@@ -37,19 +37,6 @@ constexpr glm::vec4 kBarTrack{0.36f, 0.23f, 0.14f, 0.85f};
 constexpr glm::vec4 kBarFill{1.0f, 0.78f, 0.30f, 1.0f};
 constexpr glm::vec4 kSelected{0.42f, 0.73f, 0.35f, 1.0f};
 
-Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycast = false) {
-    Image* image = AddImage(object, palette::kWhite, raycast);
-    image->SetSprite(hud::Sprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
-// A rect anchored at one point of its parent (0..1 on each axis), centred at an offset from it.
-RectTransform* AddAt(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 size,
-                     glm::vec2 offset) {
-    return AddRect(scene, parent, std::move(name), anchor, anchor, {0.5f, 0.5f}, size, offset);
-}
-
 // An icon button: the shade and face of AddButtonShape, with an icon on the face and, when label is
 // given, a label beside it.
 MButton* AddIconButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 size,
@@ -91,17 +78,13 @@ ToolParts AddTool(Scene& scene, SceneObject* band, std::string name, float x, st
     parts.button = AddIconButton(scene, parts.root, "Button", {0.5f, 0.5f}, {190.0f, 190.0f}, {0.0f, 0.0f},
                                  face, palette::kFrame, icon);
     if (withNumber) {
-        SceneObject& badge =
-            AddCentred(scene, parts.root, "Number", {84.0f, 84.0f}, {78.0f, 78.0f})->sceneObject();
-        AddImage(badge, kBadge, false);
-        parts.number = AddText(badge, "0", font::kSmall, palette::kWhite);
-        AddLabelEffects(badge);
+        parts.number =
+            AddSign(AddCentred(scene, parts.root, "Number", {84.0f, 84.0f}, {78.0f, 78.0f})->sceneObject(),
+                    kBadge, "0", font::kSmall);
     }
     if (withAdd) {
         parts.add = &AddCentred(scene, parts.root, "Add", {84.0f, 84.0f}, {78.0f, 78.0f})->sceneObject();
-        AddImage(*parts.add, palette::kYes, false);
-        AddText(*parts.add, "+", font::kTitle, palette::kWhite);
-        AddLabelEffects(*parts.add);
+        AddSign(*parts.add, palette::kYes, "+", font::kTitle);
     }
     return parts;
 }
@@ -309,27 +292,13 @@ SceneObject* BuildGameScene3D(Scene& scene, SceneObject* parent) {
     return game;
 }
 
-// A dialog's panel with its title band; returns the panel's body.
-SceneObject* AddDialogPanel(Scene& scene, SceneObject& self, glm::vec2 size, std::string_view title,
-                            SceneObject** panelOut) {
-    SceneObject* panel = AddPanel(scene, &self, "Root", size, {0.0f, 40.0f});
-    *panelOut = panel;
-    SceneObject* body = panel->Find("Body");
-    SceneObject& header =
-        AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
-            ->sceneObject();
-    AddImage(header, palette::kHeader, false);
-    SceneObject& titleObject = AddFill(scene, &header, "Title", 16.0f)->sceneObject();
-    AddText(titleObject, title, font::kTitle, palette::kWhite);
-    AddLabelEffects(titleObject);
-    return body;
-}
-
 SceneObject* BuildPauseDialog(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "PauseDialog")->sceneObject();
     AddImage(self, palette::kMask);
-    SceneObject* panel = nullptr;
-    SceneObject* body = AddDialogPanel(scene, self, {820.0f, 820.0f}, UILanguage::Get("Pause_Title"), &panel);
+    const TitledPanel dialog =
+        AddTitledPanel(scene, &self, "Root", {820.0f, 820.0f}, {0.0f, 40.0f}, UILanguage::Get("Pause_Title"));
+    SceneObject* panel = dialog.panel;
+    SceneObject* body = dialog.body;
     MButton* resume =
         AddIconButton(scene, body, "continueButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, 110.0f},
                       palette::kYes, palette::kYesShade, hud::kPlay, UILanguage::Get("Pause_Continue"));
@@ -338,11 +307,7 @@ SceneObject* BuildPauseDialog(Scene& scene, SceneObject* parent) {
                                      UILanguage::Get("Pause_Restart"));
     MButton* home = AddIconButton(scene, body, "homeButton", {0.5f, 0.5f}, {560.0f, 150.0f}, {0.0f, -230.0f},
                                   palette::kNo, palette::kNoShade, hud::kHome, UILanguage::Get("Pause_Home"));
-    SceneObject* closeParent = panel;
-    ButtonShape closeShape = AddButtonShape(scene, closeParent, "closeButton", {110.0f, 110.0f},
-                                            {365.0f, 425.0f}, palette::kNo, palette::kNoShade, "X");
-    closeShape.object->AddComponent<ButtonClickBlendableScale>();
-    MButton* close = closeShape.object->AddComponent<MButton>();
+    MButton* close = AddCloseButton(scene, panel, "closeButton", {110.0f, 110.0f}, {365.0f, 425.0f});
     self.AddComponent<PauseDialog>([&](PauseDialog& d) {
         d.root = panel;
         d.maskAlpha = 0.7f;
@@ -357,9 +322,10 @@ SceneObject* BuildPauseDialog(Scene& scene, SceneObject* parent) {
 SceneObject* BuildStarBox(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "StarBox")->sceneObject();
     AddImage(self, palette::kMask);
-    SceneObject* panel = nullptr;
-    SceneObject* body =
-        AddDialogPanel(scene, self, {880.0f, 760.0f}, UILanguage::Get("Star_Box_Title"), &panel);
+    const TitledPanel dialog = AddTitledPanel(scene, &self, "Root", {880.0f, 760.0f}, {0.0f, 40.0f},
+                                              UILanguage::Get("Star_Box_Title"));
+    SceneObject* panel = dialog.panel;
+    SceneObject* body = dialog.body;
     for (int i = 0; i < 3; ++i)
         AddSprite(AddCentred(scene, body, "Star" + std::to_string(i + 1), {110.0f, 110.0f},
                              {-140.0f + 140.0f * static_cast<float>(i), 150.0f})
@@ -370,10 +336,8 @@ SceneObject* BuildStarBox(Scene& scene, SceneObject* parent) {
     content->SetOffsetMax({-60.0f, -300.0f});
     AddText(content->sceneObject(), UILanguage::Get("Star_Box_Content"), font::kSmall, palette::kInk)
         ->SetLineSpacing(1.15f);
-    ButtonShape ok = AddButtonShape(scene, body, "closeButton", {380.0f, 136.0f}, {0.0f, -260.0f},
-                                    palette::kYes, palette::kYesShade, UILanguage::Get("Common_OK"));
-    ok.object->AddComponent<ButtonClickBlendableScale>();
-    MButton* close = ok.object->AddComponent<MButton>();
+    MButton* close = AddTextButton(scene, body, "closeButton", {380.0f, 136.0f}, {0.0f, -260.0f},
+                                   palette::kYes, palette::kYesShade, UILanguage::Get("Common_OK"));
     auto* box = self.AddComponent<StarDiscriptionBox>([&](StarDiscriptionBox& d) {
         d.root = panel;
         d.maskAlpha = 0.7f;
@@ -382,20 +346,15 @@ SceneObject* BuildStarBox(Scene& scene, SceneObject* parent) {
     return &self;
 }
 
-void RegisterIfMissing(platform::Resources& resources, const char* path,
-                       platform::Resources::Factory factory) {
-    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 void EnsureScreenTemplates(platform::Resources& resources) {
     RegisterCommonDialogTemplates(resources);
-    RegisterIfMissing(resources, "GameScene", BuildGameScene);
-    RegisterIfMissing(resources, "GameScene3D", BuildGameScene3D);
+    RegisterTemplateIfMissing(resources, "GameScene", BuildGameScene);
+    RegisterTemplateIfMissing(resources, "GameScene3D", BuildGameScene3D);
     RegisterMainSceneTemplates(resources);
-    RegisterIfMissing(resources, PauseDialog::kPath, BuildPauseDialog);
-    RegisterIfMissing(resources, StarDiscriptionBox::kPath, BuildStarBox);
+    RegisterTemplateIfMissing(resources, PauseDialog::kPath, BuildPauseDialog);
+    RegisterTemplateIfMissing(resources, StarDiscriptionBox::kPath, BuildStarBox);
 }
 
 }  // namespace quillo

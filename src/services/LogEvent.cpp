@@ -194,6 +194,17 @@ std::int64_t RailPlaceNum(const Level* level) {
     return level ? std::int64_t{level->UsedTrackNumber()} + level->PropTrackUsing() : 0;
 }
 
+// How the running level was played so far; withPieces adds the pieces of each kind in use now.
+LogEvent::Builder& AddPlay(LogEvent::Builder& b, const Level* running, bool withPieces) {
+    b.Add("UseSteps", running ? running->UseSteps() : 0)
+        .Add("ResetTime", ResetTime())
+        .Add("RailPlaceNum", RailPlaceNum(running));
+    if (withPieces)
+        b.Add("CurrentRailPlaceNum", running ? running->UsedTrackNumber() : 0)
+            .Add("CurrentSuperRailNum", running ? running->PropTrackUsing() : 0);
+    return b;
+}
+
 }  // namespace
 
 void LogEvent::Level_Start(bool isFixed, std::int32_t level) {
@@ -220,24 +231,15 @@ void LogEvent::Level_Reset(bool isFixed, std::int32_t level) {
     // level won before. Kept as the reports have always had it.
     b.Add("LevelGameType", _isHard ? kHard : kNormal)
         .Add("LevelType", _bRepeatLevel ? kNewSpaced : kRepeat)
-        .Add("ResetType", kManualSpaced)
-        .Add("UseSteps", running ? running->UseSteps() : 0)
-        .Add("ResetTime", ResetTime())
-        .Add("RailPlaceNum", RailPlaceNum(running))
-        .Add("CurrentRailPlaceNum", running ? running->UsedTrackNumber() : 0)
-        .Add("CurrentSuperRailNum", running ? running->PropTrackUsing() : 0);
-    b.CommonAttr().Send(false);
+        .Add("ResetType", kManualSpaced);
+    AddPlay(b, running, true).CommonAttr().Send(false);
 }
 
 void LogEvent::Level_Quit() {
     const Level* running = RunningLevel();
     Builder b = LevelEvent("Level_Quit", true);
-    b.Add("LevelType", _bRepeatLevel ? kRepeat : kNew)
-        .Add("LevelGameType", _isHard ? kHard : kNormal)
-        .Add("UseSteps", running ? running->UseSteps() : 0)
-        .Add("ResetTime", ResetTime())
-        .Add("RailPlaceNum", RailPlaceNum(running));
-    b.CommonAttr().Send(false);
+    b.Add("LevelType", _bRepeatLevel ? kRepeat : kNew).Add("LevelGameType", _isHard ? kHard : kNormal);
+    AddPlay(b, running, false).CommonAttr().Send(false);
 }
 
 void LogEvent::Level_Victory() {
@@ -245,13 +247,8 @@ void LogEvent::Level_Victory() {
     Builder b = LevelEvent("Level_Victory", true);
     b.Add("LevelType", _bRepeatLevel ? kRepeat : kNew)
         .Add("LevelGameType", _isHard ? kHard : kNormalSpaced)
-        .Add("StarNum", running ? running->StarNum() : 0)
-        .Add("UseSteps", running ? running->UseSteps() : 0)
-        .Add("ResetTime", ResetTime())
-        .Add("RailPlaceNum", RailPlaceNum(running))
-        .Add("CurrentRailPlaceNum", running ? running->UsedTrackNumber() : 0)
-        .Add("CurrentSuperRailNum", running ? running->PropTrackUsing() : 0);
-    b.CommonAttr().Send(false);
+        .Add("StarNum", running ? running->StarNum() : 0);
+    AddPlay(b, running, true).CommonAttr().Send(false);
 }
 
 void LogEvent::Game_Pause() {
@@ -267,6 +264,29 @@ void LogEvent::Start_Begin_Game() {
 }
 
 // --- advertising ---
+
+namespace {
+
+// What the advert provider told of an impression, as the product events send it.
+LogEvent::Builder& AddImpression(LogEvent::Builder& b, const AdImpressionData& data) {
+    return b.Add("AdsType", data.Placement)
+        .Add("AdNetwork", data.Mediation)
+        .Add("Precision", data.Precision)
+        .Add("Value", data.Value)
+        .Add("Currency", data.CurrencyCode);
+}
+
+// The same impression as the revenue events name it, in dollars.
+LogEvent::Builder& AddRevenue(LogEvent::Builder& b, const AdImpressionData& data) {
+    return b.Add("ad_source", data.Mediation)
+        .Add("ad_unit_name", data.AdUnit)
+        .Add("ad_format", data.AdsType)
+        .Add("value", data.Value)
+        .Add("currency", "USD")
+        .Add("precision", data.Precision);
+}
+
+}  // namespace
 
 void LogEvent::Ads_RewardVideoClick(std::string_view placement) {
     _adRewardPlace = std::string(placement);
@@ -300,13 +320,8 @@ void LogEvent::Ads_Interstitial(InterPlace place) {
 
 void LogEvent::Ads_RewardImpression(const AdImpressionData* data) {
     if (!data) return;
-    Track("Ads_Suc_Impression")
-        .AddChapter()
-        .Add("AdsType", data->Placement)
-        .Add("AdNetwork", data->Mediation)
-        .Add("Precision", data->Precision)
-        .Add("Value", data->Value)
-        .Add("Currency", data->CurrencyCode)
+    Builder b = Track("Ads_Suc_Impression");
+    AddImpression(b.AddChapter(), *data)
         .Add("OpenUi", SceneMgr::GetCurSceneName())
         .Add("Number", DB::Track().TotalRewardVideoSucNum())
         .CommonAttr()
@@ -316,13 +331,8 @@ void LogEvent::Ads_RewardImpression(const AdImpressionData* data) {
 
 void LogEvent::Ads_InterstitialImpression(const AdImpressionData* data) {
     if (!data) return;
-    Track("Ads_Interstitial_Impression")
-        .AddChapter()
-        .Add("AdsType", data->Placement)
-        .Add("AdNetwork", data->Mediation)
-        .Add("Precision", data->Precision)
-        .Add("Value", data->Value)
-        .Add("Currency", data->CurrencyCode)
+    Builder b = Track("Ads_Interstitial_Impression");
+    AddImpression(b.AddChapter(), *data)
         .Add("Times", DB::Track().TotalInterstitialSucNum())
         .CommonAttr()
         .Send(true);
@@ -339,26 +349,14 @@ void LogEvent::Ads_BannerImpression(const AdImpressionData* data) {
 void LogEvent::Ads_Impression_Revenue(const AdImpressionData* data) {
     if (!data) return;
     Builder b = Track("ad_impression_revenue");
-    b.Add("ad_platform", kAdPlatform)
-        .Add("ad_source", data->Mediation)
-        .Add("ad_unit_name", data->AdUnit)
-        .Add("ad_format", data->AdsType)
-        .Add("value", data->Value)
-        .Add("currency", "USD")
-        .Add("precision", data->Precision);
+    AddRevenue(b.Add("ad_platform", kAdPlatform), *data);
     Emit(AnalyticsStream::App, record_type::kEvent, b.event());
 }
 
 void LogEvent::Ads_Impression_Postback(const AdImpressionData* data) {
     if (!data) return;
-    Track(std::string(kMediationShortName) + "_sdk_postbacks")
-        .Add("ad_source", data->Mediation)
-        .Add("ad_unit_name", data->AdUnit)
-        .Add("ad_format", data->AdsType)
-        .Add("value", data->Value)
-        .Add("currency", "USD")
-        .Add("precision", data->Precision)
-        .Send(false);
+    Builder b = Track(std::string(kMediationShortName) + "_sdk_postbacks");
+    AddRevenue(b, *data).Send(false);
 }
 
 // --- milestones and the first login ---

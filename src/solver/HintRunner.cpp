@@ -15,11 +15,12 @@ namespace quillo {
 
 namespace {
 
-// What decides a level's solve: the configuration, its budget and its map.
-std::string SolveKey(const Level& level, bool isFixed) {
-    const cfgLevelData& config = level.LevelData();
+// What decides a level's solve: the configuration, its budget and its map; for a shared level, its code.
+std::string SolveKey(const GameManager& game) {
+    if (const SharedPlay* shared = game.Shared()) return "shared/" + shared->code;
+    const cfgLevelData& config = game.Level()->LevelData();
     return std::to_string(config.Id) + "/" + config.LevelShape + "/" + std::to_string(config.RailNum) +
-           (isFixed ? "/fixed" : "/endless");
+           (game.IsFixed() ? "/fixed" : "/endless");
 }
 
 }  // namespace
@@ -46,11 +47,14 @@ void HintRunner::Request() {
         if (GameView* view = CurrentGameView()) view->ShowHintText("Hint: not enough gold");
         return;
     }
-    const std::string key = SolveKey(*level, game.IsFixed());
+    const std::string key = SolveKey(game);
     if (!_finder || key != _solvedFor) {
         std::string error;
-        std::optional<tools::SolveProblem> problem = HintProblem(GameContext::Current().Runtime().resources(),
-                                                                 level->LevelData(), game.IsFixed(), error);
+        const platform::Resources& resources = GameContext::Current().Runtime().resources();
+        // A shared level has no map file: its solve plays the map its code holds.
+        std::optional<tools::SolveProblem> problem =
+            game.Shared() ? SharedHintProblem(game.Shared()->level, resources.assetsDir())
+                          : HintProblem(resources, level->LevelData(), game.IsFixed(), error);
         if (!problem) {
             platform::Log::Warning("hint: " + error);
             return;
@@ -82,7 +86,7 @@ void HintRunner::Deliver() {
     _pending = false;
     GameManager& game = GameScope::Current().Game();
     const Level* level = game.Level();
-    if (!level || game.IsMoveing() || SolveKey(*level, game.IsFixed()) != _solvedFor) return;
+    if (!level || game.IsMoveing() || SolveKey(game) != _solvedFor) return;
     const Hint hint = _finder->For(*level);
     if (kHintGoldCost > 0) DB::Bag().SetMoney(DB::Bag().Money() - kHintGoldCost);
     _shown = hint;

@@ -187,4 +187,14 @@ std::optional<tools::SolveProblem> HintProblem(const platform::Resources& resour
     return problem;
 }
 
+tools::SolveProblem SharedHintProblem(const SharedLevel& level, const std::string& assetsDir) {
+    tools::SolveProblem problem;
+    problem.map = level.map;
+    problem.assetsDir = assetsDir;
+    problem.budget = level.railNum;
+    problem.starRating = level.starRating;
+    problem.findNextWinning = false;
+    return problem;
+}
+
 }  // namespace quillo

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "economy/cfgLevelData.h"
+#include "gameplay/core/ShareCode.h"
 #include "gameplay/core/TrackType.h"
 #include "gameplay/core/Vectors.h"
 #include "gameplay/input/PlayerAction.h"
@@ -68,5 +69,7 @@ private:
 // none, with why, when the map does not read.
 std::optional<tools::SolveProblem> HintProblem(const platform::Resources& resources,
                                                const cfgLevelData& config, bool isFixed, std::string& error);
+// The solve problem of a level shared by code: its map as the code holds it, with its budget and stars.
+tools::SolveProblem SharedHintProblem(const SharedLevel& level, const std::string& assetsDir);
 
 }  // namespace quillo

@@ -207,6 +207,14 @@ private:
             if (!text) return path + ": cannot read the level map";
             return LoadMap(game, config, *text, path, _options.configurationIsFixed);
         }
+        if (_options.map) {
+            level = "the map given";
+            cfgLevelData config;
+            config.RailNum = _script.railNum;
+            config.StarRating = _script.starRating;
+            ConfigManager::Initialize();
+            return game.InitGameWithMap(config, *_options.map, SceneAround(*_options.map), true, false);
+        }
         switch (_script.source) {
             case ReplayScript::Source::FixedLevel:
             case ReplayScript::Source::EndlessLevel: {

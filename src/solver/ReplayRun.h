@@ -11,6 +11,7 @@
 
 #include "economy/cfgLevelData.h"
 #include "gameplay/core/Direction.h"
+#include "gameplay/core/MapInfo.h"
 #include "gameplay/core/TrackColor.h"
 #include "gameplay/core/TrackFunctionType.h"
 #include "gameplay/core/TrackType.h"
@@ -70,6 +71,9 @@ struct ReplayOptions {
     // Plays this configuration (its level map, budget and stars) instead of the script's level.
     std::optional<cfgLevelData> configuration;
     bool configurationIsFixed = true;
+    // Plays this map, with the script's budget and stars, instead of the script's level (a level shared
+    // by code has no map file).
+    std::optional<MapInfo> map;
     // Fixed steps per frame once the run has started, as the game's run speed takes them; the end of
     // the run is looked for after each frame.
     int stepsPerFrame = 1;

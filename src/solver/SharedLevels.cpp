@@ -1,11 +1,10 @@
 #include "solver/SharedLevels.h"
 
-#include <nlohmann/json.hpp>
-
 #include "gameplay/core/ReadLevelData.h"
 #include "platform/Crypto.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWriter.h"
+#include "screens/shared/SharedLevelStore.h"
 #include "solver/Solver.h"
 
 namespace quillo {
@@ -44,22 +43,14 @@ SharedImport ImportSharedLevel(std::string_view code, const std::string& dataDir
         return result;
     }
 
-    // The solver plays the level from a copy of its map in the shared folder's scratch file.
-    const std::string scratch = std::string(kSharedFolder) + "/solving.json";
-    if (const platform::WriteOutcome written = platform::WriteFileUnder(dataDir, scratch, text);
-        !written.ok) {
-        result.error = written.error;
-        return result;
-    }
+    // The solver plays the map as the code holds it; nothing is written until the level is won.
     tools::SolveProblem problem;
     problem.map = map.value();
-    problem.mapFile = platform::fs::Join(dataDir, scratch);
     problem.assetsDir = assetsDir;
     problem.budget = level.railNum;
     problem.starRating = level.starRating;
     problem.findNextWinning = false;
     const tools::SolveResult solved = tools::Solve(problem);
-    platform::fs::Remove(problem.mapFile);
     if (!solved.solved) {
         result.error = solved.error.empty() ? "the shared level cannot be won within its budget of " +
                                                   std::to_string(level.railNum) + " pieces"
@@ -67,11 +58,8 @@ SharedImport ImportSharedLevel(std::string_view code, const std::string& dataDir
         return result;
     }
 
-    nlohmann::ordered_json record;
-    record["code"] = EncodeShareCode(level).code;
-    record["stars"] = 0;
-    if (const platform::WriteOutcome written =
-            platform::WriteFileUnder(dataDir, relative, record.dump(2) + "\n");
+    if (const platform::WriteOutcome written = platform::WriteFileUnder(
+            dataDir, relative, SharedLevelRecordText(EncodeShareCode(level).code, 0));
         !written.ok) {
         result.error = written.error;
         return result;

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "gameplay/core/ShareCode.h"
+#include "screens/shared/SharedLevelStore.h"
 
 namespace quillo {
 
-inline constexpr std::string_view kSharedFolder = "shared";
+inline constexpr std::string_view kSharedFolder = kSharedLevelsFolder;
 
 struct SharedImport {
     std::string file;          // below the data folder: "shared/<hash>.json"; empty when refused

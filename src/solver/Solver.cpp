@@ -592,6 +592,8 @@ private:
             options.configuration = *_problem.configuration;
             options.configuration->RailNum = _problem.budget;
             options.configurationIsFixed = _problem.configurationIsFixed;
+        } else if (_problem.mapFile.empty()) {
+            options.map = _problem.map;
         }
         _replay = std::make_unique<ReplayJob>(_script, options);
     }

@@ -39,7 +39,8 @@ bool ForbidMechanic(std::string_view name, SolveForbid& forbid);
 
 struct SolveProblem {
     MapInfo map;
-    // What is played: a configuration (its map read from the assets) or a bare map file.
+    // What is played: a configuration (its map read from the assets), a bare map file, or without
+    // either, the map above as it stands.
     std::optional<cfgLevelData> configuration;
     bool configurationIsFixed = true;
     std::string mapFile;  // for a bare map

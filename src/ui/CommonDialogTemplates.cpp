@@ -118,17 +118,12 @@ SceneObject* BuildTip(Scene& scene, SceneObject* parent) {
     return &self;
 }
 
-void RegisterIfMissing(platform::Resources& resources, const char* path,
-                       platform::Resources::Factory factory) {
-    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 void RegisterCommonDialogTemplates(platform::Resources& resources) {
-    RegisterIfMissing(resources, BlackCutDialog::kPath, BuildBlackCut);
-    RegisterIfMissing(resources, WaitingDialog::kPath, BuildWaiting);
-    RegisterIfMissing(resources, TipDialog::kPath, BuildTip);
+    RegisterTemplateIfMissing(resources, BlackCutDialog::kPath, BuildBlackCut);
+    RegisterTemplateIfMissing(resources, WaitingDialog::kPath, BuildWaiting);
+    RegisterTemplateIfMissing(resources, TipDialog::kPath, BuildTip);
 }
 
 void EnsureCommonDialogTemplates() {

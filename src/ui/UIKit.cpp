@@ -1,5 +1,10 @@
 #include "ui/UIKit.h"
 
+#include "platform/Runtime.h"
+#include "platform/ui/UIRoot.h"
+#include "ui/MButton.h"
+#include "util/GameContext.h"
+
 namespace quillo::uikit {
 
 using platform::Scene;
@@ -22,6 +27,11 @@ RectTransform* AddCentred(Scene& scene, SceneObject* parent, std::string name, g
     return AddRect(scene, parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, offset);
 }
 
+RectTransform* AddAt(Scene& scene, SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 size,
+                     glm::vec2 offset) {
+    return AddRect(scene, parent, std::move(name), anchor, anchor, {0.5f, 0.5f}, size, offset);
+}
+
 RectTransform* AddFill(Scene& scene, SceneObject* parent, std::string name, float inset) {
     return AddRect(scene, parent, std::move(name), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
                    glm::vec2(-2.0f * inset), {0.0f, 0.0f});
@@ -31,6 +41,17 @@ Image* AddImage(SceneObject& object, glm::vec4 color, bool raycastTarget) {
     auto* image = object.AddComponent<Image>();
     image->SetColor(color);
     image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+platform::ui::Sprite GetSprite(std::string_view name) {
+    return platform::ui::UIRoot::Get(GameContext::Current().Runtime().scene()).sprites().Get(name);
+}
+
+Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycastTarget) {
+    Image* image = AddImage(object, palette::kWhite, raycastTarget);
+    image->SetSprite(GetSprite(sprite));
+    image->SetPreserveAspect(true);
     return image;
 }
 
@@ -51,6 +72,13 @@ Text* AddLabel(Scene& scene, SceneObject* parent, std::string name, glm::vec2 si
     Text* t = AddText(o, text, fontSize, color);
     if (color == palette::kWhite) AddLabelEffects(o);
     return t;
+}
+
+Text* AddSign(SceneObject& object, glm::vec4 color, std::string_view sign, int fontSize) {
+    AddImage(object, color, false);
+    Text* text = AddText(object, sign, fontSize, palette::kWhite);
+    AddLabelEffects(object);
+    return text;
 }
 
 void AddLabelEffects(SceneObject& object, glm::vec4 outline) {
@@ -74,6 +102,28 @@ SceneObject* AddPanel(Scene& scene, SceneObject* parent, std::string name, glm::
     return panel;
 }
 
+TitleBand AddTitleBand(Scene& scene, SceneObject* parent, float height, std::string_view title,
+                       std::string titleName) {
+    TitleBand band;
+    band.band = &AddRect(scene, parent, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, height},
+                         {0.0f, 0.0f})
+                     ->sceneObject();
+    AddImage(*band.band, palette::kHeader, false);
+    SceneObject& titleObject = AddFill(scene, band.band, std::move(titleName), 16.0f)->sceneObject();
+    band.title = AddText(titleObject, title, font::kTitle, palette::kWhite);
+    AddLabelEffects(titleObject);
+    return band;
+}
+
+TitledPanel AddTitledPanel(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size,
+                           glm::vec2 offset, std::string_view title, std::string titleName) {
+    TitledPanel parts;
+    parts.panel = AddPanel(scene, parent, std::move(name), size, offset);
+    parts.body = parts.panel->Find("Body");
+    parts.title = AddTitleBand(scene, parts.body, 150.0f, title, std::move(titleName)).title;
+    return parts;
+}
+
 ButtonShape AddButtonShape(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size,
                            glm::vec2 offset, glm::vec4 face, glm::vec4 shade, std::string_view label) {
     ButtonShape shape;
@@ -92,6 +142,28 @@ ButtonShape AddButtonShape(Scene& scene, SceneObject* parent, std::string name, 
     shape.label = AddText(*text, label, font::kButton, palette::kWhite);
     AddLabelEffects(*text);
     return shape;
+}
+
+MButton* AddTextButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
+                       glm::vec4 face, glm::vec4 shade, std::string_view label) {
+    ButtonShape shape = AddButtonShape(scene, parent, std::move(name), size, offset, face, shade, label);
+    shape.object->AddComponent<ButtonClickBlendableScale>();
+    return shape.object->AddComponent<MButton>();
+}
+
+MButton* AddCloseButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
+                        glm::vec2 anchor) {
+    ButtonShape shape =
+        AddButtonShape(scene, parent, std::move(name), size, offset, palette::kNo, palette::kNoShade, "X");
+    // Re-anchoring keeps the offset, now taken from the anchor.
+    if (anchor != glm::vec2(0.5f)) shape.object->GetComponent<RectTransform>()->SetAnchors(anchor, anchor);
+    shape.object->AddComponent<ButtonClickBlendableScale>();
+    return shape.object->AddComponent<MButton>();
+}
+
+void RegisterTemplateIfMissing(platform::Resources& resources, const char* path,
+                               platform::Resources::Factory factory) {
+    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
 }
 
 }  // namespace quillo::uikit

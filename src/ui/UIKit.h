@@ -8,11 +8,16 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+
+namespace quillo {
+class MButton;
+}
 
 namespace quillo::uikit {
 
@@ -47,16 +52,27 @@ platform::ui::RectTransform* AddRect(platform::Scene& scene, platform::SceneObje
 // A centred rect of a size at an offset from the parent's centre.
 platform::ui::RectTransform* AddCentred(platform::Scene& scene, platform::SceneObject* parent,
                                         std::string name, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f));
+// A rect anchored at one point of its parent (0..1 on each axis), centred at an offset from it.
+platform::ui::RectTransform* AddAt(platform::Scene& scene, platform::SceneObject* parent, std::string name,
+                                   glm::vec2 anchor, glm::vec2 size, glm::vec2 offset);
 // A rect filling its parent, inset by inset on every side.
 platform::ui::RectTransform* AddFill(platform::Scene& scene, platform::SceneObject* parent, std::string name,
                                      float inset = 0.0f);
 
 platform::ui::Image* AddImage(platform::SceneObject& object, glm::vec4 color, bool raycastTarget = true);
+// The sprite of a resource name from the current context's sprite library.
+platform::ui::Sprite GetSprite(std::string_view name);
+// An untinted image of a named sprite that keeps the picture's aspect; by default it lets touches through.
+platform::ui::Image* AddSprite(platform::SceneObject& object, std::string_view sprite,
+                               bool raycastTarget = false);
 platform::ui::Text* AddText(platform::SceneObject& object, std::string_view text, int fontSize,
                             glm::vec4 color,
                             platform::ui::TextAnchor alignment = platform::ui::TextAnchor::MiddleCenter);
 // A soft outline and a drop shadow that keep a light label readable on any colour.
 void AddLabelEffects(platform::SceneObject& object, glm::vec4 outline = palette::kTextOutline);
+// A coloured plate under a white sign (a count, a mark) on object, drawn with the label effects.
+platform::ui::Text* AddSign(platform::SceneObject& object, glm::vec4 color, std::string_view sign,
+                            int fontSize);
 // A centred label of a size at an offset; a white one gets the label effects.
 platform::ui::Text* AddLabel(platform::Scene& scene, platform::SceneObject* parent, std::string name,
                              glm::vec2 size, glm::vec2 offset, std::string_view text, int fontSize,
@@ -66,6 +82,25 @@ platform::ui::Text* AddLabel(platform::Scene& scene, platform::SceneObject* pare
 // rim), drawn in that order. The panel's own object has no graphic; the rim takes the touches.
 platform::SceneObject* AddPanel(platform::Scene& scene, platform::SceneObject* parent, std::string name,
                                 glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f));
+
+// The title band along the top of parent: "Header" of a height, with the white title on it in an object
+// of titleName.
+struct TitleBand {
+    platform::SceneObject* band = nullptr;
+    platform::ui::Text* title = nullptr;
+};
+TitleBand AddTitleBand(platform::Scene& scene, platform::SceneObject* parent, float height,
+                       std::string_view title, std::string titleName = "Title");
+
+// A dialog's panel (AddPanel) with its title band across the top of the body.
+struct TitledPanel {
+    platform::SceneObject* panel = nullptr;
+    platform::SceneObject* body = nullptr;
+    platform::ui::Text* title = nullptr;
+};
+TitledPanel AddTitledPanel(platform::Scene& scene, platform::SceneObject* parent, std::string name,
+                           glm::vec2 size, glm::vec2 offset, std::string_view title,
+                           std::string titleName = "Title");
 
 // The pieces of a button built by AddButtonShape: the object takes the touches (its image is the shade
 // under the face) and the label sits on the face.
@@ -77,5 +112,17 @@ struct ButtonShape {
 ButtonShape AddButtonShape(platform::Scene& scene, platform::SceneObject* parent, std::string name,
                            glm::vec2 size, glm::vec2 offset, glm::vec4 face, glm::vec4 shade,
                            std::string_view label);
+// A pressable AddButtonShape with a text label: it scales while pressed.
+MButton* AddTextButton(platform::Scene& scene, platform::SceneObject* parent, std::string name,
+                       glm::vec2 size, glm::vec2 offset, glm::vec4 face, glm::vec4 shade,
+                       std::string_view label);
+// The coral "X" button that closes a dialog, anchored at one point of its parent and centred at an offset
+// from it.
+MButton* AddCloseButton(platform::Scene& scene, platform::SceneObject* parent, std::string name,
+                        glm::vec2 size, glm::vec2 offset, glm::vec2 anchor = glm::vec2(0.5f));
+
+// Registers a template's factory under path unless one is registered there already.
+void RegisterTemplateIfMissing(platform::Resources& resources, const char* path,
+                               platform::Resources::Factory factory);
 
 }  // namespace quillo::uikit

@@ -88,7 +88,7 @@ protected:
 PrefValue Int(int32_t v) {
     return PrefValue(v);
 }
-PrefValue Text(const char* s) {
+PrefValue TextValue(const char* s) {
     return PrefValue(std::string(s));
 }
 
@@ -119,7 +119,7 @@ TEST_F(KeyRulesTest, EachSaveWritesAndHandsOverByTheKeyRules) {
              p.LevelStars.Set(1, 2);
              p.Assemble->Save("levelStars.12", int32_t{3});
          },
-         {{"Progress.levelStars", Text(R"({"1":2})")}},
+         {{"Progress.levelStars", TextValue(R"({"1":2})")}},
          {{"levelStars.12", Int(3)}}},
         {"entry key of an unknown field",
          [](Progress& p) { p.Assemble->Save("nosuch.12", int32_t{3}); },
@@ -143,7 +143,7 @@ TEST_F(KeyRulesTest, EachSaveWritesAndHandsOverByTheKeyRules) {
          {{"anything", Int(2)}}},
         {"stored dictionary entry added with saving",
          [](Progress& p) { p.LevelStars.Add(12, 3, true); },
-         {{"Progress.levelStars", Text(R"({"12":3})")}},
+         {{"Progress.levelStars", TextValue(R"({"12":3})")}},
          {{"levelStars.12", Int(3)}}},
         {"stored dictionary entry added without saving",
          [](Progress& p) { p.LevelStars.Add(12, 3, false); },
@@ -154,8 +154,8 @@ TEST_F(KeyRulesTest, EachSaveWritesAndHandsOverByTheKeyRules) {
              p.UseTotalNum.Set(Item::Track, 4);
              p.UseTotalNum.Save();
          },
-         {{"Progress.useTotalNum", Text(R"({"Track":4})")}},
-         {{"useTotalNum", Text(R"({"Track":4})")}}},
+         {{"Progress.useTotalNum", TextValue(R"({"Track":4})")}},
+         {{"useTotalNum", TextValue(R"({"Track":4})")}}},
         {"unstored dictionary entry goes under its own key",
          [](Progress& p) { p.UseNum.Add(Item::Track, 2, true); },
          {{"Progress.useNum.Track", Int(2)}},
@@ -167,10 +167,12 @@ TEST_F(KeyRulesTest, EachSaveWritesAndHandsOverByTheKeyRules) {
              p.HardLevelList.Remove(5, true);
              p.HardLevelList.Remove(42, true);
          },
-         {{"Progress.hardLevelList", Text("[5]")},
-          {"Progress.hardLevelList", Text("[9]")},
-          {"Progress.hardLevelList", Text("[9]")}},
-         {{"hardLevelList", Text("[5]")}, {"hardLevelList", Text("[9]")}, {"hardLevelList", Text("[9]")}}},
+         {{"Progress.hardLevelList", TextValue("[5]")},
+          {"Progress.hardLevelList", TextValue("[9]")},
+          {"Progress.hardLevelList", TextValue("[9]")}},
+         {{"hardLevelList", TextValue("[5]")},
+          {"hardLevelList", TextValue("[9]")},
+          {"hardLevelList", TextValue("[9]")}}},
         {"text and wide numbers",
          [](Progress& p) {
              p.SetLoginTime("01/02/2026 03:04:05");
@@ -178,13 +180,13 @@ TEST_F(KeyRulesTest, EachSaveWritesAndHandsOverByTheKeyRules) {
              p.SetRevenue(0.25);
              p.SetPlaySeconds(1.5f);
          },
-         {{"Progress.loginTime", Text("01/02/2026 03:04:05")},
-          {"Progress.totalGold", Text("-5")},
-          {"Progress.revenue", Text("0.25")},
+         {{"Progress.loginTime", TextValue("01/02/2026 03:04:05")},
+          {"Progress.totalGold", TextValue("-5")},
+          {"Progress.revenue", TextValue("0.25")},
           {"Progress.playSeconds", PrefValue(1.5f)}},
-         {{"loginTime", Text("01/02/2026 03:04:05")},
-          {"totalGold", Text("-5")},
-          {"revenue", Text("0.25")},
+         {{"loginTime", TextValue("01/02/2026 03:04:05")},
+          {"totalGold", TextValue("-5")},
+          {"revenue", TextValue("0.25")},
           {"playSeconds", PrefValue(1.5f)}}},
     };
     for (const SaveCase& c : cases) {

@@ -1,9 +1,9 @@
 #!/bin/bash
 # Usage: xvfb_journey.sh QUILLO QUILLO_LEVEL QUILLO_DATA WORK [SHOTS]
 # The level editor under a virtual X server with real mouse and key events (xdotool): open a shipped
-# level, add a stone and undo it, add a car, test-play and win, keep the run as the solution, save. Then
-# the GM panel: absent without --gm, and with it the track prop set to 5. SHOTS, when given, receives
-# screenshots of the level editor, the scenery editor and the GM dialog.
+# level, add a stone and undo it, add a car, test-play and win, keep the run as the solution, save, copy
+# the share code. Then the GM panel: absent without --gm, and with it the track prop set to 5. SHOTS,
+# when given, receives screenshots of the level editor, the scenery editor and the GM dialog.
 set -u
 game=$1 tool=$2 data=$3 work=$4 shots=${5:-}
 fail() { echo "FAIL: $*"; [[ -f $work/editor.log ]] && tail -20 "$work/editor.log"; exit 1; }
@@ -68,6 +68,7 @@ key ctrl+s
 # The save re-reads and checks what it wrote; on a busy machine that takes a while.
 for _ in $(seq 100); do [[ -f $work/data/editor/Chapter1/Level01.solution.json ]] && break; sleep 0.1; done
 sleep 0.3
+key ctrl+c                                # the share code of the board as saved
 key Tab
 shot scenery-editor
 key Tab && key Escape
@@ -80,6 +81,11 @@ for f in Level01.json Level01.level.json Level01.solution.json; do
     [[ -f $saved/$f ]] || fail "no $f in the editor folder"
 done
 grep -q '"Index": 1' "$saved/Level01.json" || fail "the renumbered car was not saved"
+# The copied code reads back as the saved map, byte for byte.
+code=$(sed -nE 's/.*copy code: ([0-9A-Z]+)$/\1/p' "$work/editor.log" | tail -1)
+[[ -n $code ]] || fail "Ctrl+C copied no code"
+"$tool" decode "$code" --out "$work/copied.json" >/dev/null || fail "the copied code $code does not decode"
+cmp -s "$work/copied.json" "$saved/Level01.json" || fail "the copied code is not the saved map"
 [[ $(grep -c '"ObstacleType"' "$saved/Level01.json") -eq 2 ]] || fail "the undone stone was saved"
 [[ $(grep -c '"Index"' "$saved/Level01.json") -eq 2 ]] || fail "the new car was not saved"
 "$tool" replay "$saved/Level01.solution.json" --expect-win >"$work/replay.log" || fail "the kept solution does not win"

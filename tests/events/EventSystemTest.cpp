@@ -64,7 +64,7 @@ protected:
 };
 
 // A handler object whose methods log with its name.
-struct Listener {
+struct SystemListener {
     std::string name;
     std::vector<std::string>* log;
     void OnPing(PingEvent&) { log->push_back(name); }
@@ -126,13 +126,13 @@ TEST_F(EventSystemTest, AnEmptiedListStaysAndItsEventsArePooled) {
 }
 
 TEST_F(EventSystemTest, HandlersRunInRegistrationOrderAndDuplicatesRunTwice) {
-    Listener a{"a", &log};
-    Listener b{"b", &log};
+    SystemListener a{"a", &log};
+    SystemListener b{"b", &log};
     EventSubscriber first;
     EventSubscriber second;
-    first.Subscribe<PingEvent>(&a, &Listener::OnPing);
-    second.Subscribe<PingEvent>(&b, &Listener::OnPing);
-    first.Subscribe<PingEvent>(&a, &Listener::OnPing);
+    first.Subscribe<PingEvent>(&a, &SystemListener::OnPing);
+    second.Subscribe<PingEvent>(&b, &SystemListener::OnPing);
+    first.Subscribe<PingEvent>(&a, &SystemListener::OnPing);
     second.Subscribe<PingEvent>([&](PingEvent&) { log.push_back("lambda"); });
 
     sender.DispatchEvent<PingEvent>();
@@ -146,13 +146,13 @@ TEST_F(EventSystemTest, HandlersRunInRegistrationOrderAndDuplicatesRunTwice) {
 }
 
 TEST_F(EventSystemTest, DisposeMatchesTargetAndMethod) {
-    Listener a{"a", &log};
-    Listener b{"b", &log};
+    SystemListener a{"a", &log};
+    SystemListener b{"b", &log};
     EventSubscriber onA;
     EventSubscriber onB;
-    onA.Subscribe<CountedEvent>(&a, &Listener::OnCounted);
-    onB.Subscribe<CountedEvent>(&b, &Listener::OnCounted);
-    onB.Subscribe<PingEvent>(&b, &Listener::OnPing);
+    onA.Subscribe<CountedEvent>(&a, &SystemListener::OnCounted);
+    onB.Subscribe<CountedEvent>(&b, &SystemListener::OnCounted);
+    onB.Subscribe<PingEvent>(&b, &SystemListener::OnPing);
 
     onA.Dispose();
     sender.DispatchEvent<CountedEvent>(1);
@@ -358,9 +358,9 @@ TEST_F(EventSystemTest, ThePoolTakesBackOnlyEventsOfTheNamedType) {
 }
 
 TEST_F(EventSystemTest, EachGameContextHasItsOwnDispatcher) {
-    Listener outer{"outer", &log};
+    SystemListener outer{"outer", &log};
     EventSubscriber outerSubscriber;
-    outerSubscriber.Subscribe<PingEvent>(&outer, &Listener::OnPing);
+    outerSubscriber.Subscribe<PingEvent>(&outer, &SystemListener::OnPing);
 
     EventSubscriber leftBehind;  // outlives the inner context
     {
@@ -368,7 +368,7 @@ TEST_F(EventSystemTest, EachGameContextHasItsOwnDispatcher) {
         sender.DispatchEvent<PingEvent>();
         EXPECT_TRUE(log.empty());  // a new context starts empty
 
-        leftBehind.Subscribe<PingEvent>(&outer, &Listener::OnPing);  // equal to the outer entry
+        leftBehind.Subscribe<PingEvent>(&outer, &SystemListener::OnPing);  // equal to the outer entry
         sender.DispatchEvent<PingEvent>();
         EXPECT_EQ(log, (std::vector<std::string>{"outer"}));
     }

@@ -31,7 +31,7 @@ struct Step {
 };
 
 TEST(BoardGesture, TurnsFingerEventsIntoPathsAndTaps) {
-    const Vec2i A{1, 1}, B{2, 1}, C{3, 1}, D{3, 2}, X{0, 0}, Off{1, -1};
+    const Vec2i A{1, 1}, B{2, 1}, E{3, 1}, F{3, 2}, X{0, 0}, Off{1, -1};
     struct Row {
         const char* name;
         std::vector<Step> steps;
@@ -45,7 +45,7 @@ TEST(BoardGesture, TurnsFingerEventsIntoPathsAndTaps) {
          {{Ev::Down, 0, A}, {Ev::Drag, 0, A}, {Ev::Drag, 0, A}, {Ev::Up, 0, A}},
          {"drag (1, 1)"}},
         {"repeats of the last cell are dropped",
-         {{Ev::Down, 0, A}, {Ev::Drag, 0, B}, {Ev::Drag, 0, B}, {Ev::Drag, 0, C}, {Ev::Up, 0, C}},
+         {{Ev::Down, 0, A}, {Ev::Drag, 0, B}, {Ev::Drag, 0, B}, {Ev::Drag, 0, E}, {Ev::Up, 0, E}},
          {"drag (1, 1)", "drag (1, 1)(2, 1)", "drag (1, 1)(2, 1)(3, 1)"}},
         {"cells off the board stay in the path and the path goes on when it comes back",
          {{Ev::Down, 0, A}, {Ev::Drag, 0, Off}, {Ev::Drag, 0, A}, {Ev::Up, 0, A}},
@@ -54,11 +54,11 @@ TEST(BoardGesture, TurnsFingerEventsIntoPathsAndTaps) {
          {{Ev::Down, 0, A},
           {Ev::Drag, 0, B},
           {Ev::Down, 1, X},
-          {Ev::Drag, 0, C},
-          {Ev::Drag, 1, D},
-          {Ev::Up, 0, C},
-          {Ev::Drag, 1, D},
-          {Ev::Up, 1, D}},
+          {Ev::Drag, 0, E},
+          {Ev::Drag, 1, F},
+          {Ev::Up, 0, E},
+          {Ev::Drag, 1, F},
+          {Ev::Up, 1, F}},
          {"drag (1, 1)", "drag (1, 1)(2, 1)", "drag (1, 1)(2, 1)(3, 2)"}},
         {"two fingers that never move tap where the last one comes up",
          {{Ev::Down, 0, A}, {Ev::Down, 1, B}, {Ev::Up, 0, A}, {Ev::Up, 1, B}},
@@ -67,15 +67,15 @@ TEST(BoardGesture, TurnsFingerEventsIntoPathsAndTaps) {
          {{Ev::Up, 3, A},
           {Ev::Drag, 3, B},
           {Ev::Down, 0, A},
-          {Ev::Drag, 4, C},
-          {Ev::Up, 4, C},
+          {Ev::Drag, 4, E},
+          {Ev::Up, 4, E},
           {Ev::Up, 0, A}},
          {"drag (1, 1)", "click (1, 1)"}},
         {"a cancel ends the finger like a release",
          {{Ev::Down, 0, A}, {Ev::Cancel, 0, A}},
          {"drag (1, 1)", "click (1, 1)"}},
         {"each gesture starts a new path",
-         {{Ev::Down, 0, A}, {Ev::Drag, 0, B}, {Ev::Up, 0, B}, {Ev::Down, 0, C}, {Ev::Up, 0, C}},
+         {{Ev::Down, 0, A}, {Ev::Drag, 0, B}, {Ev::Up, 0, B}, {Ev::Down, 0, E}, {Ev::Up, 0, E}},
          {"drag (1, 1)", "drag (1, 1)(2, 1)", "drag (3, 1)", "click (3, 1)"}},
     };
     for (const Row& row : rows) {

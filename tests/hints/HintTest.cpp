@@ -14,6 +14,7 @@
 #include "gameplay/core/Level.h"
 #include "gameplay/core/NodeTrain.h"
 #include "gameplay/core/ReadLevelData.h"
+#include "gameplay/core/ShareCode.h"
 #include "gameplay/input/BoardGesture.h"
 #include "gameplay/input/PlayerAction.h"
 #include "platform/Resources.h"
@@ -118,6 +119,21 @@ TEST_F(HintTest, FollowingOnlyTheHintsWinsEveryShippedLevelWithThreeStars) {
         ++played;
     }
     EXPECT_GT(played, 0);
+}
+
+TEST_F(HintTest, ASharedLevelIsHintedFromTheMapItsCodeHolds) {
+    // The fifth level's code: a shared level has no map file to solve from.
+    const std::string code = "4MNW820G310054R7HS1TJ00";
+    SharedPlay play;
+    play.level = DecodeShareCode(code).level.value();
+    play.code = code;
+    ASSERT_FALSE(game().InitShared(play, false));
+    HintFinder finder(SharedHintProblem(play.level, context.Runtime().resources().assetsDir()));
+    while (!finder.Step()) {
+    }
+    FollowToTheEnd(finder);
+    EXPECT_EQ(game().Status(), OperatingStatus::Win);
+    EXPECT_EQ(game().Level()->StarNum(), 3);
 }
 
 TEST_F(HintTest, AWastedPieceIsNamedFirstAndTheLevelStillWinsWithThreeStars) {

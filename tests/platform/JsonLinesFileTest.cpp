@@ -13,18 +13,14 @@
 
 #include "platform/Log.h"
 #include "platform/analytics/JsonLinesFile.h"
+#include "support/FileBytes.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace quillo::platform {
 namespace {
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quillo::test::ReadFile;
 
 std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> out;
@@ -65,7 +61,7 @@ TEST(JsonLinesFileTest, ALineCutShortByACrashIsClosedBeforeTheNext) {
     std::ofstream(dir / "analytics/product.jsonl") << "{\"a\":1}\n{\"b\":";
     JsonLinesFile file(dir.path(), "analytics");
     ASSERT_TRUE(file.Append("product.jsonl", "{\"c\":3}"));
-    EXPECT_EQ(Read(dir / "analytics/product.jsonl"), "{\"a\":1}\n{\"b\":\n{\"c\":3}\n");
+    EXPECT_EQ(ReadFile(dir / "analytics/product.jsonl"), "{\"a\":1}\n{\"b\":\n{\"c\":3}\n");
 }
 
 TEST(JsonLinesFileTest, AFullDiskDropsLinesAndWarnsOnce) {
@@ -88,7 +84,7 @@ TEST(JsonLinesFileTest, AFullDiskDropsLinesAndWarnsOnce) {
     EXPECT_EQ(warnings, 1);
     full = false;
     EXPECT_TRUE(file.Append("app.jsonl", "three"));
-    EXPECT_EQ(Read(dir / "analytics/app.jsonl"), "three\n");
+    EXPECT_EQ(ReadFile(dir / "analytics/app.jsonl"), "three\n");
 }
 
 TEST(JsonLinesFileTest, NeitherALinkedFolderNorALinkedFileIsWrittenThrough) {
@@ -109,7 +105,7 @@ TEST(JsonLinesFileTest, NeitherALinkedFolderNorALinkedFileIsWrittenThrough) {
         }
         JsonLinesFile file(dir.path(), "analytics");
         EXPECT_FALSE(file.Append("victim.jsonl", "planted"));
-        EXPECT_EQ(Read(victim), "keep\n");
+        EXPECT_EQ(ReadFile(victim), "keep\n");
     }
     test::TempDir dir;
     JsonLinesFile file(dir.path(), "analytics");

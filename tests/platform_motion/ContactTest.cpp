@@ -11,12 +11,12 @@
 namespace quillo::platform::test {
 namespace {
 
-using Log = std::vector<std::string>;
+using ContactLog = std::vector<std::string>;
 
 // Writes "<own object> enter <other object>" (or exit) for every contact its object hears.
 class ContactRecorder : public Component, public IContactListener {
 public:
-    explicit ContactRecorder(Log* log) : _log(log) {}
+    explicit ContactRecorder(ContactLog* log) : _log(log) {}
     void OnContactEnter(BoxCollider& own, BoxCollider& other) override {
         _log->push_back(own.sceneObject().name() + " enter " + other.sceneObject().name());
     }
@@ -25,7 +25,7 @@ public:
     }
 
 private:
-    Log* _log;
+    ContactLog* _log;
 };
 
 class ContactTest : public MotionTest {
@@ -39,7 +39,7 @@ protected:
         o->AddComponent<ContactRecorder>(&log);
         return o->AddComponent<BoxCollider>(tag, size);
     }
-    Log log;
+    ContactLog log;
 };
 
 TEST_F(ContactTest, ANewOverlapIsReportedOnceToBothSidesInCreationOrder) {
@@ -48,7 +48,7 @@ TEST_F(ContactTest, ANewOverlapIsReportedOnceToBothSidesInCreationOrder) {
     MakeBox("c", {0.5f, 0, 0});
     BoxCollider* d = MakeBox("d", {5, 0, 0});
     runtime->Step();
-    EXPECT_EQ(log, (Log{"a enter c", "c enter a", "b enter d", "d enter b"}));
+    EXPECT_EQ(log, (ContactLog{"a enter c", "c enter a", "b enter d", "d enter b"}));
     log.clear();
     runtime->RunFrames(3);
     EXPECT_TRUE(log.empty()) << "no repeat while they still overlap";
@@ -56,7 +56,7 @@ TEST_F(ContactTest, ANewOverlapIsReportedOnceToBothSidesInCreationOrder) {
     d->sceneObject().SetLocalPosition({9, 0, 0});
     b->sceneObject().SetLocalPosition({0.3f, 0.3f, 0});
     runtime->Step();
-    EXPECT_EQ(log, (Log{"b exit d", "d exit b", "a enter b", "b enter a", "b enter c", "c enter b"}));
+    EXPECT_EQ(log, (ContactLog{"b exit d", "d exit b", "a enter b", "b enter a", "b enter c", "c enter b"}));
 }
 
 TEST_F(ContactTest, OverlapIsJudgedOnTheTurnedBoxesInTheBoardPlane) {
@@ -110,15 +110,15 @@ TEST_F(ContactTest, CollidersThatCannotTouchNeverReportAndComeBackAsNew) {
         EXPECT_TRUE(log.empty());
         k.on(*b);
         runtime->Step();
-        EXPECT_EQ(log, (Log{"a enter b", "b enter a"}));
+        EXPECT_EQ(log, (ContactLog{"a enter b", "b enter a"}));
         // Off while still overlapping: the other side hears it end; on again, it is new again.
         log.clear();
         k.off(*b);
         runtime->Step();
-        EXPECT_EQ(log, (Log{"a exit b"}));
+        EXPECT_EQ(log, (ContactLog{"a exit b"}));
         k.on(*b);
         runtime->Step();
-        EXPECT_EQ(log, (Log{"a exit b", "a enter b", "b enter a"}));
+        EXPECT_EQ(log, (ContactLog{"a exit b", "a enter b", "b enter a"}));
         scene.DestroyImmediate(&a->sceneObject());
         scene.DestroyImmediate(&b->sceneObject());
     }
@@ -132,7 +132,7 @@ TEST_F(ContactTest, LeavingAndComingBackIsANewContact) {
     runtime->Step();
     b->sceneObject().SetLocalPosition({0.1f, 0, 0});
     runtime->Step();
-    EXPECT_EQ(log, (Log{"a enter b", "b enter a", "a exit b", "b exit a", "a enter b", "b enter a"}));
+    EXPECT_EQ(log, (ContactLog{"a enter b", "b enter a", "a exit b", "b exit a", "a enter b", "b enter a"}));
 }
 
 // Turns its own collider off on its first contact.
@@ -153,7 +153,7 @@ TEST_F(ContactTest, AListenerThatTurnsAColliderOffStopsTheReportsInvolvingIt) {
     runtime->Step();
     EXPECT_EQ(shy->heard, 1);
     // a heard the contact with b first and went away: b and c still meet each other.
-    EXPECT_EQ(log, (Log{"a enter b", "b enter c", "c enter b"}));
+    EXPECT_EQ(log, (ContactLog{"a enter b", "b enter c", "c enter b"}));
 }
 
 TEST_F(ContactTest, DisabledListenersAreNotCalledAndDestroyedCollidersAreForgotten) {
@@ -161,7 +161,7 @@ TEST_F(ContactTest, DisabledListenersAreNotCalledAndDestroyedCollidersAreForgott
     BoxCollider* b = MakeBox("b", {0.2f, 0, 0});
     a->sceneObject().GetComponent<ContactRecorder>()->SetEnabled(false);
     runtime->Step();
-    EXPECT_EQ(log, (Log{"b enter a"}));
+    EXPECT_EQ(log, (ContactLog{"b enter a"}));
     ContactWorld& world = ContactWorld::Of(*runtime);
     EXPECT_TRUE(world.Touching(*a, *b));
     EXPECT_EQ(world.colliderCount(), 2u);
@@ -181,7 +181,7 @@ TEST_F(ContactTest, ContactsSeeWhereTheControllersMovedTheBodiesThisFrame) {
     runtime->RunFrames(8);
     EXPECT_TRUE(log.empty());
     runtime->Step();
-    EXPECT_EQ(log, (Log{"car enter button", "button enter car"}));
+    EXPECT_EQ(log, (ContactLog{"car enter button", "button enter car"}));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ protected:
         fs::CreateDirectories(assets / "UI/folder.svg");
         std::filesystem::create_symlink(outside.path(), assets / "linked");
     }
-    test::TempDir assets, outside;
+    quillo::test::TempDir assets, outside;
 };
 
 TEST_F(FindPictureTest, PrefersSvgAndStaysInsideTheAssetsFolder) {

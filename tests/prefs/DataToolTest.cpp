@@ -19,6 +19,7 @@
 #include "CrashedWrite.h"
 #include "platform/DataFolderLock.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace quillo::platform {
@@ -33,10 +34,7 @@ struct Result {
     std::string err;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using quillo::test::ReadFile;
 
 class DataToolTest : public testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -27,15 +28,8 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Pair;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using quillo::test::ReadFile;
+using quillo::test::WriteFile;
 
 // Runs SQL on the file through a connection of its own, as another program would.
 void Sql(const std::string& path, const std::string& sql) {

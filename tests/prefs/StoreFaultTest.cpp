@@ -24,6 +24,7 @@
 
 #include "CrashedWrite.h"
 #include "platform/prefs/PrefsStore.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -37,15 +38,8 @@ using test::LogCapture;
 using test::TempDir;
 using testing::HasSubstr;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using quillo::test::ReadFile;
+using quillo::test::WriteFile;
 
 void PatchByte(const std::string& path, std::streamoff at, char value) {
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);

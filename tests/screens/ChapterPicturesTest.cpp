@@ -2,20 +2,13 @@
 // reference size and kept (QUILLO_SCREEN_SHOT_DIR) for a look: a fixed chapter with a star-gated level,
 // an endless page, the level box, the settings panel and dialog. Each is checked where its parts are.
 
-#include <SDL.h>
-
-#include <filesystem>
 #include <string>
 
 #include "l10n/LanguageManager.h"
 #include "l10n/TextFormat.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/UIRenderer.h"
 #include "progression/LevelChapterManger.h"
 #include "screens/MainPanels.h"
-#include "screens/ScreenFixture.h"
+#include "screens/ScreenPictures.h"
 #include "screens/chapters/LevelBox.h"
 #include "screens/chapters/LevelChapterPanelView.h"
 #include "screens/chapters/LevelItem.h"
@@ -24,19 +17,12 @@
 #include "screens/settings/SettingView.h"
 #include "ui/UISeams.h"
 
-#ifndef QUILLO_SCREEN_SHOT_DIR
-#define QUILLO_SCREEN_SHOT_DIR "screen_shots"
-#endif
-
 namespace quillo::test {
 namespace {
 
-class ChapterPictures : public ScreenFixture {
+class ChapterPictures : public ScreenPictures {
 protected:
-    ChapterPictures() {
-        target = platform::RenderTarget::CreateSurface(1080, 1920);
-        if (target) SetScreen(target->size());
-        uiRenderer.SetAssetsDir(runtime().resources().assetsDir());
+    ChapterPictures() : ScreenPictures({1080, 1920}) {
         UILanguage::SetLookup([](std::string_view key, const std::vector<std::string>& params) {
             const std::optional<std::string> text = LanguageManager::Instance().GetLanguageDataByKey(key);
             return FormatComposite(text ? *text : std::string(key), params);
@@ -52,40 +38,13 @@ protected:
         RunFor(0.5);
         return panel;
     }
-    void Draw(const std::string& name) {
-        ASSERT_NE(target, nullptr);
-        const glm::vec2 size = target->size();
-        sceneRenderer.Prepare(runtime().scene(), platform::Camera::Main(runtime().scene()),
-                              runtime().renderSettings(), size);
-        uiRenderer.Prepare(ui(), size);
-        sceneRenderer.Draw(*target);
-        uiRenderer.Draw(*target);
-        std::filesystem::create_directories(QUILLO_SCREEN_SHOT_DIR);
-        EXPECT_TRUE(target->SaveScreenshot(std::string(QUILLO_SCREEN_SHOT_DIR) + "/" + name + ".png"));
-    }
-    glm::vec4 Pixel(glm::vec2 at) {
-        SDL_Rect rect{static_cast<int>(at.x), static_cast<int>(at.y), 1, 1};
-        std::uint32_t value = 0;
-        SDL_RenderReadPixels(target->renderer(), &rect, SDL_PIXELFORMAT_ARGB8888, &value, 4);
-        return {static_cast<float>((value >> 16) & 0xff) / 255.0f,
-                static_cast<float>((value >> 8) & 0xff) / 255.0f, static_cast<float>(value & 0xff) / 255.0f,
-                1.0f};
-    }
-    // The colour of an object, off its centre by a fraction of its size.
-    glm::vec4 PixelOf(SceneObject& o, glm::vec2 fraction = {0.0f, 0.0f}) {
-        const platform::ui::Rect r = o.GetComponent<platform::ui::RectTransform>()->ScreenRect();
-        return Pixel(r.center() + fraction * r.size());
-    }
-    static bool Near(glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a - b)) < 0.15f; }
+    void Draw(const std::string& name) { DrawPicture(name); }
+    static bool Near(glm::vec4 a, glm::vec4 b) { return ScreenPictures::Near(a, b, 0.15f); }
     LevelItem* Item(SceneObject& panel, const std::string& name) {
         for (auto* item : panel.GetComponentsInChildren<LevelItem>())
             if (item->sceneObject().name() == name) return item;
         return nullptr;
     }
-
-    std::unique_ptr<platform::RenderTarget> target;
-    platform::SceneRenderer sceneRenderer;
-    platform::UIRenderer uiRenderer;
 };
 
 TEST_F(ChapterPictures, AFixedChapterWithAStarGatedLevel) {

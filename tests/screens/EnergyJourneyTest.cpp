@@ -5,7 +5,11 @@
 #include <string>
 
 #include "economy/ConfigManager.h"
+#include "platform/FileWriter.h"
 #include "screens/ScreenFixture.h"
+#include "screens/shared/SharedLevelStore.h"
+#include "screens/shared/SharedLevelsDialog.h"
+#include "ui/UISeams.h"
 
 namespace quillo::test {
 namespace {
@@ -63,6 +67,46 @@ TEST_F(EnergyJourney, PlayAndRestartEachCostOneThenTheOfferOpens) {
     EXPECT_EQ(game().ResetTime(), 1);  // nothing restarted
     EXPECT_TRUE(game().IsMoveing());
     EXPECT_EQ(DB::Bag().Energy(), 0);
+}
+
+TEST_F(EnergyJourney, ASharedLevelIsFreeToStartAndToRestart) {
+    Seed(6, 0);
+    // The fifth level's code, kept as an import keeps it.
+    ASSERT_TRUE(platform::WriteFileUnder(runtime().resources().dataDir(), "shared/a.json",
+                                         SharedLevelRecordText("4MNW820G310054R7HS1TJ00", 1))
+                    .ok);
+    OpenMainScreen();
+    Click(Hud("pContentView/tfContent/HomePanel/sharedButton"));
+    RunFor(0.5);
+    SharedLevelsDialog* list = Top<SharedLevelsDialog>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->levels().size(), 1u);
+    ClickButton(list->rows[0].play);
+    RunFor(1.0);
+    ASSERT_EQ(SceneMgr::GetCurSceneName(), kGameScene);
+    ASSERT_TRUE(game().IsShared());
+    EXPECT_EQ(Energy(), 0);
+    EXPECT_EQ(TextOf("_levelInfo"), UILanguage::Get("Main_Shared"));
+    // The restart shows no price and takes none, from the HUD and from the pause dialog.
+    EXPECT_FALSE(Hud("_restart/Face/Cost").activeSelf());
+    StartAndWait();
+    Click("_restart");
+    EXPECT_EQ(game().ResetTime(), 1);
+    EXPECT_TRUE(game().IsShared());
+    EXPECT_FALSE(game().IsMoveing());
+    Click("_pauseButton");
+    RunFor(0.5);
+    PauseDialog* pause = Top<PauseDialog>();
+    ASSERT_NE(pause, nullptr);
+    ClickButton(pause->restartButton);
+    RunFor(0.5);
+    EXPECT_EQ(game().ResetTime(), 2);
+    EXPECT_TRUE(game().IsShared());
+    EXPECT_EQ(Count("energy offer"), 0);
+    EXPECT_EQ(Energy(), 0);
+    // The pause events name levels of the tables: a shared level reports none.
+    EXPECT_EQ(Count("Level_GamePause"), 0);
+    EXPECT_EQ(Count("Level_GamePauseClose Replay"), 0);
 }
 
 TEST_F(EnergyJourney, PlayWithoutEnergyOpensTheOfferAndStaysOnTheMainScreen) {

@@ -3,61 +3,21 @@
 // laid with the star bar part-filled, and the pause dialog. Each is checked where the HUD says its
 // parts are.
 
-#include <SDL.h>
+#include <string>
 
-#include <filesystem>
-
-#include "platform/render/Camera.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/SceneRenderer.h"
-#include "platform/render/UIRenderer.h"
-#include "screens/ScreenFixture.h"
-
-#ifndef QUILLO_SCREEN_SHOT_DIR
-#define QUILLO_SCREEN_SHOT_DIR "screen_shots"
-#endif
+#include "screens/ScreenPictures.h"
 
 namespace quillo::test {
 namespace {
 
-class HudPictures : public ScreenFixture, public testing::WithParamInterface<glm::ivec2> {
+class HudPictures : public ScreenPictures, public testing::WithParamInterface<glm::ivec2> {
 protected:
-    HudPictures() {
-        target = platform::RenderTarget::CreateSurface(GetParam().x, GetParam().y);
-        if (target) SetScreen(target->size());
-        uiRenderer.SetAssetsDir(runtime().resources().assetsDir());
-    }
+    HudPictures() : ScreenPictures(GetParam()) {}
+    // One picture a phone size: <name>-<width>x<height>.png.
     void Draw(const std::string& name) {
-        ASSERT_NE(target, nullptr);
-        const glm::vec2 size = target->size();
-        sceneRenderer.Prepare(runtime().scene(), platform::Camera::Main(runtime().scene()),
-                              runtime().renderSettings(), size);
-        uiRenderer.Prepare(ui(), size);
-        sceneRenderer.Draw(*target);
-        uiRenderer.Draw(*target);
-        std::filesystem::create_directories(QUILLO_SCREEN_SHOT_DIR);
-        const std::string file = std::string(QUILLO_SCREEN_SHOT_DIR) + "/" + name + "-" +
-                                 std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y) + ".png";
-        EXPECT_TRUE(target->SaveScreenshot(file));
+        DrawPicture(name + "-" + std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y));
     }
-    glm::vec4 Pixel(glm::vec2 at) {
-        SDL_Rect rect{static_cast<int>(at.x), static_cast<int>(at.y), 1, 1};
-        std::uint32_t value = 0;
-        SDL_RenderReadPixels(target->renderer(), &rect, SDL_PIXELFORMAT_ARGB8888, &value, 4);
-        return {static_cast<float>((value >> 16) & 0xff) / 255.0f,
-                static_cast<float>((value >> 8) & 0xff) / 255.0f, static_cast<float>(value & 0xff) / 255.0f,
-                1.0f};
-    }
-    // The colour at a point of a HUD object, off its centre by a fraction of its size.
-    glm::vec4 PixelOf(SceneObject& o, glm::vec2 fraction = {0.0f, 0.0f}) {
-        const platform::ui::Rect r = o.GetComponent<platform::ui::RectTransform>()->ScreenRect();
-        return Pixel(r.center() + fraction * r.size());
-    }
-    static bool Near(glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a - b)) < 0.12f; }
-
-    std::unique_ptr<platform::RenderTarget> target;
-    platform::SceneRenderer sceneRenderer;
-    platform::UIRenderer uiRenderer;
+    static bool Near(glm::vec4 a, glm::vec4 b) { return ScreenPictures::Near(a, b, 0.12f); }
 };
 
 TEST_P(HudPictures, FirstLevelWithTheHand) {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "datacenter/PlayerPrefsOperator.h"
+#include "economy/Settings.h"
+#include "events/BusHandler.h"
+#include "events/EventMgr.h"
 #include "l10n/LanguageManager.h"
 #include "platform/Browser.h"
 #include "screens/MainPanels.h"
@@ -73,10 +76,15 @@ TEST_F(SettingsTest, EachSwitchIsStoredTheMomentItIsToggled) {
         {"musicBtn", "User.bMusic", "music"},
         {"soundBtn", "User.bSound", "sound"},
         {"vibrateBtn", "User.bVibrate", "shock"},
+        {"colourMarksBtn", "Settings.colourMarks", "marks"},
     };
     SceneObject& panel = OpenPanel();
     auto* switches = panel.GetComponent<SettingControlSwitchView>();
     ASSERT_NE(switches, nullptr);
+    // The colour marks reach the board views through their named event.
+    EventMgr::On(Settings::kColourMarksChanged, BusHandler::Bind(this, 1, [this] {
+                     calls.push_back(std::string("marks ") + (Settings::ColourMarks() ? "on" : "off"));
+                 }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         MButton* button = nullptr;

@@ -127,6 +127,47 @@ TEST_F(Victory, ThreeLayoutsByFirstClearAndHardLevel) {
     }
 }
 
+TEST_F(Victory, ASharedLevelGrantsNothingAndOffersOnlyTheReplayAndHome) {
+    Seed(6, 5);
+    SkippedHardLevel(20);  // a hard level the player could open now is not offered here
+    Open(6);
+    SharedPlay play;
+    play.level = DecodeShareCode("4MNW820G310054R7HS1TJ00").level.value();
+    std::vector<std::int32_t> kept;
+    play.keepStars = [&kept](std::int32_t stars) { kept.push_back(stars); };
+    ASSERT_FALSE(game().InitShared(play, false));
+    Step(2);
+    const std::int32_t money = Money();
+    game().Win();
+    Step(2);
+    VictoryDialog* d = Top<VictoryDialog>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->shared());
+    EXPECT_FALSE(d->firstClear());
+    EXPECT_FLOAT_EQ(Height(*d), 389.0f);
+    EXPECT_FALSE(Shown(d->nextButton));
+    EXPECT_FALSE(Shown(d->nextLineButton));
+    EXPECT_FALSE(Shown(d->_hardLevelButton));
+    EXPECT_FALSE(Shown(d->_hardLevelBigButton));
+    EXPECT_FALSE(Shown(d->adButton));
+    EXPECT_FALSE(d->_rewardRoot->activeInHierarchy());
+    EXPECT_TRUE(Shown(d->_restart));
+    EXPECT_TRUE(Shown(d->closeButton));
+    EXPECT_EQ(d->goldNum(), 0);
+    EXPECT_EQ(Money(), money);
+    EXPECT_EQ(kept.size(), 1u);
+    // "Next" has nothing to go to, even when pressed through the dialog's action.
+    d->ClickNext();
+    Step(2);
+    EXPECT_EQ(Energy(), 5);
+    EXPECT_TRUE(game().IsShared());
+    ClickButton(d->_restart);
+    RunFor(0.5);
+    EXPECT_TRUE(game().IsShared());
+    EXPECT_EQ(game().Status(), OperatingStatus::Laying);
+    EXPECT_EQ(Energy(), 5);
+}
+
 TEST_F(Victory, AFirstClearGrantsTheRowsGoldAndPropsAtOnceAndAReplayNothing) {
     Seed(5, 5, 100, 0);
     VictoryDialog* d = Win(4);  // "25" gold and one track

@@ -120,6 +120,58 @@ TEST_F(LogEventTest, EachEventReachesItsStreams) {
     EXPECT_EQ(timers, (std::vector<std::string>{"Level_Quit", "Level_Victory", "Level_Reset"}));
 }
 
+TEST_F(LogEventTest, TheLevelAndAdvertEventsSendTheirParametersInTheirOrder) {
+    // The reports read the parameters by position as well as by name: each event keeps its list.
+    AdImpressionData impression;
+    impression.Placement = "AdGetEnergy";
+    struct Case {
+        const char* name;
+        Stream stream;
+        std::vector<std::string> params;
+    };
+    const std::vector<std::string> common{"Level_ID", "IsNew"};
+    auto with = [&](std::vector<std::string> params) {
+        params.insert(params.end(), common.begin(), common.end());
+        return params;
+    };
+    const Case cases[] = {
+        {"Level_Reset", Stream::Product,
+         with({"OriginalLevel_ID", "LevelGameType", "LevelType", "ResetType", "UseSteps", "ResetTime",
+               "RailPlaceNum", "CurrentRailPlaceNum", "CurrentSuperRailNum"})},
+        {"Level_Quit", Stream::Product,
+         with({"OriginalLevel_ID", "ChapterID", "LevelType", "LevelGameType", "UseSteps", "ResetTime",
+               "RailPlaceNum"})},
+        {"Level_Victory", Stream::Product,
+         with({"OriginalLevel_ID", "ChapterID", "LevelType", "LevelGameType", "StarNum", "UseSteps",
+               "ResetTime", "RailPlaceNum", "CurrentRailPlaceNum", "CurrentSuperRailNum"})},
+        {"Ads_Suc_Impression", Stream::Product,
+         with({"ChapterID", "AdsType", "AdNetwork", "Precision", "Value", "Currency", "OpenUi", "Number"})},
+        {"Ads_Interstitial_Impression", Stream::Product,
+         with({"ChapterID", "AdsType", "AdNetwork", "Precision", "Value", "Currency", "Times"})},
+        {"ad_impression_revenue",
+         Stream::App,
+         {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency", "precision"}},
+        {"house_sdk_postbacks",
+         Stream::Product,
+         {"ad_source", "ad_unit_name", "ad_format", "value", "currency", "precision"}},
+    };
+    Log().Level_Start(true, 1);
+    Log().Level_Reset(true, 1);
+    Log().Level_Quit();
+    Log().Level_Victory();
+    Log().Ads_RewardImpression(&impression);
+    Log().Ads_InterstitialImpression(&impression);
+    Log().Ads_Impression_Revenue(&impression);
+    Log().Ads_Impression_Postback(&impression);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names;
+        for (const AnalyticsParam& p : Last(c.stream, c.name).params)
+            names.push_back(p.name);
+        EXPECT_EQ(names, c.params);
+    }
+}
+
 TEST_F(LogEventTest, TheTwentiethRewardedImpressionIsAMilestoneAndTheTwentyFirstIsNot) {
     struct Case {
         int impression;

@@ -20,7 +20,7 @@ namespace {
 
 using platform::SceneObject;
 
-struct SignalSender : IEventSender {};
+struct LookSignals : IEventSender {};
 
 // Stands in for the movement's button behaviour: remembers the colour it was given.
 class FakeButton : public platform::Component, public ITrackButton {
@@ -53,7 +53,7 @@ protected:
         return {a, b};
     }
 
-    SignalSender signal;
+    LookSignals signal;
 };
 
 // The mouth's curve ends in the middle of the cell and the other side's curve starts there; the

@@ -47,6 +47,7 @@ struct GameManager::PreparedLevel {
     std::vector<std::unique_ptr<NodeTrain>> trains;
     std::int32_t level = 0;        // the level number reported by analytics
     bool chooseTrainShow = false;  // pick the train show of `level` once the old board is gone
+    std::optional<SharedPlay> shared;
 };
 
 GameManager::GameManager(GameContext& context) : GameManager(GameScope::Of(context)) {}
@@ -137,13 +138,50 @@ std::optional<std::string> GameManager::InitGameWithMap(const cfgLevelData& conf
     return LoadPrepared(std::move(prepared), isFixed, isRestart);
 }
 
+std::optional<std::string> GameManager::InitShared(SharedPlay play, bool isRestart) {
+    const std::string name = "the shared level";
+    auto fail = [](std::string error) -> std::optional<std::string> {
+        platform::Log::Error(error);
+        return error;
+    };
+    const std::vector<std::string> problems = ReadLevelData::FindMapProblems(play.level.map, name);
+    if (!problems.empty()) return fail(JoinProblems(problems));
+    if (play.level.railNum <= 0 || play.level.starRating.size() != 3)
+        return fail(name + " has no budget to play with");
+
+    // The first chapter's look: a shared level has no place in the chapters to take one from.
+    constexpr std::int32_t kLookOfLevel = 1;
+    const std::optional<std::int32_t> showId = GameTextureManager::ChooseTrainShowId(
+        kLookOfLevel, true, ConfigManager::cfgLevelFixed(), _scope->Constants().EndlessLevelTexture);
+    const cfgTrainShow* show =
+        showId ? GameTextureManager::GetTrainShowById(*showId, ConfigManager::cfgTrainShow()) : nullptr;
+    if (show == nullptr) return fail(name + ": no train show");
+    LoadResult<quillo::SceneInfo> scene =
+        ReadLevelData::ReadSceneDataFromJson(_scope->Runtime().resources(), show->MapScene);
+    if (!scene) return fail(scene.error());
+
+    PreparedLevel prepared;
+    prepared.config.RailNum = play.level.railNum;
+    prepared.config.StarRating = play.level.starRating;
+    prepared.map = play.level.map;
+    prepared.scene = std::move(scene.value());
+    prepared.nodes = ReadLevelData::BuildNodes(prepared.map, prepared.trains);
+    prepared.level = kLookOfLevel;
+    prepared.chooseTrainShow = true;
+    prepared.shared = std::move(play);
+    return LoadPrepared(std::move(prepared), true, isRestart);
+}
+
 std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, bool isFixed, bool isRestart) {
     GameServices& services = Services();
+    // The level events describe the levels of the tables; a shared level reports none of them.
+    const bool reported = !prepared.shared;
     // The reset is reported while the old board still exists: it reports the old board's counters.
-    if (isRestart) CallHook(services.logLevelReset, isFixed, prepared.level);
+    if (isRestart && reported) CallHook(services.logLevelReset, isFixed, prepared.level);
     CallHook(services.playMusic, "Gamebgm");
     Clear();
     _isFixed = isFixed;
+    _shared = std::move(prepared.shared);
     if (prepared.chooseTrainShow) {
         _scope->Textures().UpdateTextrueId(prepared.level, isFixed, ConfigManager::cfgLevelFixed(),
                                            _scope->Constants().EndlessLevelTexture);
@@ -164,7 +202,7 @@ std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, boo
         if (_levelView) _levelView->LoadView(_roots);
     }
 
-    CallHook(services.logLevelGenerate, isRestart);
+    if (reported) CallHook(services.logLevelGenerate, isRestart);
     DispatchEvent<GameStartEvent>(isRestart);
     CallHook(services.hideBlackCut);
     if (IGameGuidance* guidance = Guidance()) guidance->UpdateGuidanceInfo();
@@ -176,7 +214,7 @@ std::optional<std::string> GameManager::ResetGame(bool isInVictory) {
     IPlayerRecords* records = Services().records;
     if (records == nullptr) return std::string("restart: no player records are set up");
     if (!isInVictory) ++_resetTime;
-    auto error = InitGame(records->CurLv(), _isFixed, true);
+    auto error = _shared ? InitShared(*_shared, true) : InitGame(records->CurLv(), _isFixed, true);
     if (error && !isInVictory) --_resetTime;
     return error;
 }
@@ -195,7 +233,7 @@ std::optional<std::string> GameManager::Next() {
 
 void GameManager::QuitGame() {
     GameServices& services = Services();
-    CallHook(services.logLevelQuit);
+    if (!_shared) CallHook(services.logLevelQuit);
     CallHook(services.hideBanner);
     if (IGameGuidance* guidance = Guidance()) guidance->ClearInfo();
     _resetTime = 0;
@@ -214,6 +252,7 @@ void GameManager::Clear() {
     _level.reset();
     _commands.ForgetHistory();
     _isMoveing = false;
+    _shared.reset();
     if (IGameGuidance* guidance = Guidance()) guidance->ClearInfo();
 }
 
@@ -300,6 +339,18 @@ void GameManager::Win() {
 
     _status = OperatingStatus::Win;
     CallHook(services.createVictoryDialog);
+    if (_shared) {
+        // The shared level keeps its own stars; the props laid on it are spent as anywhere.
+        const std::int32_t stars = _level->CalculateStarNumber();
+        _level->SetStarNumber(stars);
+        if (_shared->keepStars) _shared->keepStars(stars);
+        if (records != nullptr && _level->PropTrackUsing() > 0)
+            records->ModifyBagTrack(-_level->PropTrackUsing(), true, "SuperRail");
+        _resetTime = 0;
+        CallHook(services.hideBanner);
+        DispatchEvent<GameWinEvent>();
+        return;
+    }
     if (records != nullptr) {
         // The level's stars, the star total, the levels opened and the props spent are one change:
         // stored together, so no crash or full disk leaves the total short of the level stars.

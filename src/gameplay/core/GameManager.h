@@ -5,6 +5,7 @@
 // model goes through the seams of GameServices.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "gameplay/core/MapInfo.h"
 #include "gameplay/core/OperatingStatus.h"
 #include "gameplay/core/SceneInfo.h"
+#include "gameplay/core/ShareCode.h"
 #include "gameplay/core/Vectors.h"
 
 namespace quillo {
@@ -28,6 +30,14 @@ class GameContext;
 class GameScope;
 class Level;
 class NodeBase;
+
+// A level a player shared by code, played apart from the chapters and the endless levels: it costs
+// no start energy, and its stars go to keepStars, never to the player's level records.
+struct SharedPlay {
+    SharedLevel level;
+    std::string code;  // the code it came as
+    std::function<void(std::int32_t stars)> keepStars;
+};
 
 class GameManager : public IEventSender,
                     public IBoardInputTarget,
@@ -58,6 +68,9 @@ public:
     // steps of InitGame that follow reading the files. The train show is left as it is.
     std::optional<std::string> InitGameWithMap(const cfgLevelData& config, const MapInfo& map,
                                                const quillo::SceneInfo& scene, bool isFixed, bool isRestart);
+    // Loads a shared level on the first chapter's train show and scenery. Its map is checked as a map
+    // file's would be; a level that cannot be loaded changes nothing.
+    std::optional<std::string> InitShared(SharedPlay play, bool isRestart);
     // Restarts the current level; a restart outside the victory dialog counts in ResetTime.
     std::optional<std::string> ResetGame(bool isInVictory);
     // Starts the level to continue with: the next fixed level, or the endless one after the chapters.
@@ -109,6 +122,9 @@ public:
     GameServices& Services() const;
 
     bool IsFixed() const { return _isFixed; }
+    // The shared level in play, or null while a level of the tables is.
+    const SharedPlay* Shared() const { return _shared ? &*_shared : nullptr; }
+    bool IsShared() const { return _shared.has_value(); }
     quillo::Level* Level() const { return _level.get(); }
     OperatingStatus Status() const { return _status; }
     ILevelView* LevelView() const { return _levelView.get(); }
@@ -133,6 +149,7 @@ private:
     GameScope* _scope;
     GameRoots _roots;
     bool _isFixed = true;
+    std::optional<SharedPlay> _shared;
     std::unique_ptr<quillo::Level> _level;
     OperatingStatus _status = OperatingStatus::Laying;
     std::unique_ptr<ILevelView> _levelView;

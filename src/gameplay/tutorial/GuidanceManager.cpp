@@ -67,7 +67,8 @@ std::vector<Vec2i> GuidanceManager::ParseCellList(std::string_view text) {
 }
 
 void GuidanceManager::UpdateGuidanceInfo() {
-    if (!_scope->Game().IsFixed()) return;  // only chapter levels teach
+    // Only chapter levels teach; a shared level is none of them.
+    if (!_scope->Game().IsFixed() || _scope->Game().IsShared()) return;
     const IPlayerRecords* records = _scope->Services().records;
     if (records == nullptr) return;
     const std::int32_t level = records->CurLv();
@@ -167,7 +168,7 @@ bool GuidanceManager::CheckPointIsInList(const std::vector<Vec2i>& path) {
 void GuidanceManager::EndGuidance() {
     _hasGuidance = false;
     const GameServices& services = _scope->Services();
-    if (!_scope->Game().IsFixed() || services.records == nullptr) return;
+    if (!_scope->Game().IsFixed() || _scope->Game().IsShared() || services.records == nullptr) return;
     if (services.records->CurLv() == _scope->BaseConstants().StarRankGuideUnlockLevel)
         CallHook(services.openStarDescription);
 }

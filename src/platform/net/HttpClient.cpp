@@ -18,14 +18,6 @@ namespace quillo::platform::net {
 
 namespace {
 
-bool IsHttpsUrl(const std::string& url) {
-    static constexpr std::string_view kScheme = "https://";
-    if (url.size() <= kScheme.size()) return false;
-    for (size_t i = 0; i < kScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-    return true;
-}
-
 std::string Lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -356,18 +348,8 @@ void HttpClient::DeliverCompletions() {
         ready.swap(_impl->finished);
         _impl->inFlight -= static_cast<int>(ready.size());
     }
-    for (auto& done : ready) {
-        HttpRequest& request = *done.request;
-        // An abort asked for after the transfer ended still reports the request as aborted.
-        request._state = request._abortRequested ? HttpState::Aborted : done.state;
-        request._response = std::make_shared<HttpResponse>(std::move(done.response));
-        request._error = std::move(done.error);
-        if (request._completion) {
-            // The completion may drop the last other reference to the request.
-            auto keep = done.request;
-            request._completion(request);
-        }
-    }
+    for (auto& done : ready)
+        done.request->Finish(done.state, std::move(done.response), std::move(done.error));
 }
 
 int HttpClient::PendingCount() const {

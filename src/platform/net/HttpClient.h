@@ -26,6 +26,8 @@ enum class HttpMethod { Get, Post };
 enum class HttpState { Initial, Queued, Processing, Finished, Error, Aborted, ConnectionTimedOut, TimedOut };
 
 const char* HttpStateName(HttpState state);
+// Whether url is an https address, the only kind either client fetches (the scheme in any case).
+bool IsHttpsUrl(const std::string& url);
 
 struct HttpResponse {
     long statusCode = 0;
@@ -88,6 +90,9 @@ public:
 
 private:
     friend class HttpClient;
+
+    // Takes the outcome of a transfer and runs the completion (on the main thread).
+    void Finish(HttpState state, HttpResponse response, std::string error);
 
     HttpClient& _client;
     HttpMethod _method;

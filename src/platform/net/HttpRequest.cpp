@@ -1,5 +1,8 @@
 #include "platform/net/HttpClient.h"
 
+#include <cctype>
+#include <string_view>
+
 // What both clients (libcurl on the desktop, the browser's fetch) share: the states and the request.
 namespace quillo::platform::net {
 
@@ -25,6 +28,14 @@ const char* HttpStateName(HttpState state) {
     return "?";
 }
 
+bool IsHttpsUrl(const std::string& url) {
+    static constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size()) return false;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    return true;
+}
+
 HttpRequest::HttpRequest(HttpClient& client, HttpMethod method, std::string url)
     : _client(client), _method(method), _url(std::move(url)) {}
 
@@ -42,6 +53,18 @@ void HttpRequest::Abort() {
     if (!IsRunning() || _abortRequested) return;
     _abortRequested = true;
     _client.Abort(shared_from_this());
+}
+
+void HttpRequest::Finish(HttpState state, HttpResponse response, std::string error) {
+    // An abort asked for after the transfer ended still reports the request as aborted.
+    _state = _abortRequested ? HttpState::Aborted : state;
+    _response = std::make_shared<HttpResponse>(std::move(response));
+    _error = std::move(error);
+    if (_completion) {
+        // The completion may drop the last other reference to the request.
+        auto keep = shared_from_this();
+        _completion(*this);
+    }
 }
 
 }  // namespace quillo::platform::net

@@ -19,14 +19,6 @@
 namespace quillo::platform::net {
 namespace {
 
-bool IsHttpsUrl(const std::string& url) {
-    static constexpr std::string_view kScheme = "https://";
-    if (url.size() <= kScheme.size()) return false;
-    for (size_t i = 0; i < kScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-    return true;
-}
-
 struct Finished {
     std::shared_ptr<HttpRequest> request;
     HttpState state;
@@ -188,16 +180,8 @@ void HttpClient::DeliverCompletions() {
     std::deque<Finished> ready;
     ready.swap(_impl->finished);
     _impl->inFlight -= static_cast<int>(ready.size());
-    for (auto& done : ready) {
-        HttpRequest& request = *done.request;
-        request._state = request._abortRequested ? HttpState::Aborted : done.state;
-        request._response = std::make_shared<HttpResponse>(std::move(done.response));
-        request._error = std::move(done.error);
-        if (request._completion) {
-            auto keep = done.request;
-            request._completion(request);
-        }
-    }
+    for (auto& done : ready)
+        done.request->Finish(done.state, std::move(done.response), std::move(done.error));
 }
 
 int HttpClient::PendingCount() const {

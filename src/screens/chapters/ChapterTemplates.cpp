@@ -35,48 +35,20 @@ constexpr glm::vec4 kEndlessBadge{0.27f, 0.52f, 0.80f, 1.0f};
 constexpr glm::vec2 kLevelItemSize{200.0f, 220.0f};
 constexpr int kLevelsPerLine = 4;
 
-Image* AddSprite(SceneObject& object, std::string_view sprite, bool raycast = false) {
-    Image* image = AddImage(object, palette::kWhite, raycast);
-    image->SetSprite(hud::Sprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
-MButton* AddTextButton(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size, glm::vec2 offset,
-                       glm::vec4 face, glm::vec4 shade, std::string_view label) {
-    ButtonShape shape = AddButtonShape(scene, parent, std::move(name), size, offset, face, shade, label);
-    shape.object->AddComponent<ButtonClickBlendableScale>();
-    return shape.object->AddComponent<MButton>();
-}
-
 // A small round badge with a sign, at the corner of a level button.
 SceneObject* AddBadge(Scene& scene, SceneObject* parent, std::string name, glm::vec2 offset, glm::vec4 color,
                       std::string_view sign) {
     SceneObject& badge = AddCentred(scene, parent, std::move(name), {48.0f, 48.0f}, offset)->sceneObject();
-    AddImage(badge, color, false);
-    AddText(badge, sign, font::kSmall, palette::kWhite);
-    AddLabelEffects(badge);
+    AddSign(badge, color, sign, font::kSmall);
     return &badge;
 }
 
 SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "LevelChapterPanel")->sceneObject();
     AddImage(self, kPanelBack, false);
-    SceneObject& header = AddRect(scene, &self, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
-                                  {0.0f, 170.0f}, {0.0f, 0.0f})
-                              ->sceneObject();
-    AddImage(header, palette::kHeader, false);
-    SceneObject& title = AddFill(scene, &header, "Title", 16.0f)->sceneObject();
-    AddText(title, UILanguage::Get("Main_Chapters"), font::kTitle, palette::kWhite);
-    AddLabelEffects(title);
-    ButtonShape closeShape = AddButtonShape(scene, &header, "closeButton", {120.0f, 120.0f}, {0.0f, 0.0f},
-                                            palette::kNo, palette::kNoShade, "X");
-    if (auto* r = closeShape.object->GetComponent<RectTransform>()) {
-        r->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
-        r->SetAnchoredPosition({-90.0f, 0.0f});
-    }
-    closeShape.object->AddComponent<ButtonClickBlendableScale>();
-    MButton* close = closeShape.object->AddComponent<MButton>();
+    SceneObject* header = AddTitleBand(scene, &self, 170.0f, UILanguage::Get("Main_Chapters")).band;
+    MButton* close =
+        AddCloseButton(scene, header, "closeButton", {120.0f, 120.0f}, {-90.0f, 0.0f}, {1.0f, 0.5f});
 
     // The pages fill the space below the header (the list sizes them to itself when the panel starts);
     // the list's own image takes drags between them.
@@ -112,15 +84,11 @@ SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
 SceneObject* BuildLevelBox(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "LevelBox")->sceneObject();
     AddImage(self, palette::kMask);
-    SceneObject* panel = AddPanel(scene, &self, "Root", {780.0f, 700.0f}, {0.0f, 40.0f});
-    SceneObject* body = panel->Find("Body");
-    SceneObject& header =
-        AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
-            ->sceneObject();
-    AddImage(header, palette::kHeader, false);
-    SceneObject& titleObject = AddFill(scene, &header, "levelText", 16.0f)->sceneObject();
-    Text* title = AddText(titleObject, "", font::kTitle, palette::kWhite);
-    AddLabelEffects(titleObject);
+    const TitledPanel dialog =
+        AddTitledPanel(scene, &self, "Root", {780.0f, 700.0f}, {0.0f, 40.0f}, "", "levelText");
+    SceneObject* panel = dialog.panel;
+    SceneObject* body = dialog.body;
+    Text* title = dialog.title;
 
     std::array<Image*, 3> stars{};
     for (int i = 0; i < 3; ++i)
@@ -135,10 +103,7 @@ SceneObject* BuildLevelBox(Scene& scene, SceneObject* parent) {
         AddLabel(scene, &cost, "costText", {140.0f, 90.0f}, {50.0f, 0.0f}, "1", font::kBody, palette::kInk);
     MButton* start = AddTextButton(scene, body, "startButton", {420.0f, 150.0f}, {0.0f, -190.0f},
                                    palette::kYes, palette::kYesShade, UILanguage::Get("Game_Start"));
-    ButtonShape closeShape = AddButtonShape(scene, panel, "closeButton", {110.0f, 110.0f}, {345.0f, 305.0f},
-                                            palette::kNo, palette::kNoShade, "X");
-    closeShape.object->AddComponent<ButtonClickBlendableScale>();
-    MButton* close = closeShape.object->AddComponent<MButton>();
+    MButton* close = AddCloseButton(scene, panel, "closeButton", {110.0f, 110.0f}, {345.0f, 305.0f});
     self.AddComponent<LevelBox>([&](LevelBox& b) {
         b.root = panel;
         b.maskAlpha = 0.7f;
@@ -151,11 +116,6 @@ SceneObject* BuildLevelBox(Scene& scene, SceneObject* parent) {
         b.starSprites = {hud::Sprite(hud::kStarEmpty), hud::Sprite(hud::kStarEarned)};
     });
     return &self;
-}
-
-void RegisterIfMissing(platform::Resources& resources, const char* path,
-                       platform::Resources::Factory factory) {
-    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
 }
 
 }  // namespace
@@ -251,7 +211,7 @@ void RegisterChapterScreens(platform::Resources& resources) {
 }
 
 void EnsureChapterTemplates(platform::Resources& resources) {
-    RegisterIfMissing(resources, LevelBox::kPath, BuildLevelBox);
+    RegisterTemplateIfMissing(resources, LevelBox::kPath, BuildLevelBox);
 }
 
 }  // namespace quillo

@@ -1,6 +1,7 @@
 #include "screens/settings/SettingControlSwitchView.h"
 
 #include "economy/DB.h"
+#include "economy/Settings.h"
 #include "gameplay/core/GameScope.h"
 #include "gameplay/core/GameServices.h"
 #include "ui/MButton.h"
@@ -30,6 +31,7 @@ void SettingControlSwitchView::Start() {
     Bind(soundBtn.Get(), this, &SettingControlSwitchView::OnSound, user.BSound());
     Bind(musicBtn.Get(), this, &SettingControlSwitchView::OnMusic, user.BMusic());
     Bind(vibrateBtn.Get(), this, &SettingControlSwitchView::OnVibrate, user.BVibrate());
+    Bind(colourMarksBtn.Get(), this, &SettingControlSwitchView::OnColourMarks, Settings::ColourMarks());
 }
 
 void SettingControlSwitchView::OnSound(MButton& button) {
@@ -48,6 +50,11 @@ void SettingControlSwitchView::OnVibrate(MButton& button) {
     const bool on = Flip(button);
     if (DB::User().BVibrate() != on) DB::User().SetBVibrate(on);
     CallHook(GameScope::Current().Services().setShockOn, on);
+}
+
+void SettingControlSwitchView::OnColourMarks(MButton& button) {
+    // The setter stores only a change and tells the board views.
+    Settings::SetColourMarks(Flip(button));
 }
 
 }  // namespace quillo

@@ -1,7 +1,8 @@
 #pragma once
-// The music, sound and vibration switches. A switch is on while its button is interactable; a press
-// flips it, and the new state is stored in the player's record at once (a quit right after a toggle
-// keeps it) and handed to the audio or vibration service.
+// The music, sound, vibration and colour-mark switches. A switch is on while its button is
+// interactable; a press flips it, and the new state is stored at once (a quit right after a toggle
+// keeps it): music, sound and vibration in the player's record, handed to the audio or vibration
+// service; the colour marks in Settings.colourMarks, which a board on screen follows at once.
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -21,6 +22,7 @@ public:
     platform::Ref<MButton> musicBtn;
     platform::Ref<MButton> soundBtn;
     platform::Ref<MButton> vibrateBtn;
+    platform::Ref<MButton> colourMarksBtn;
 
 protected:
     void Start() override;
@@ -29,6 +31,7 @@ private:
     void OnMusic(MButton& button);
     void OnSound(MButton& button);
     void OnVibrate(MButton& button);
+    void OnColourMarks(MButton& button);
 };
 
 }  // namespace quillo

@@ -59,7 +59,7 @@ MButton* AddSwitchRow(Scene& scene, SceneObject* parent, std::string name, float
 
 SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
     SceneObject& self = AddFill(scene, parent, "SettingPanel")->sceneObject();
-    SceneObject* panel = AddPanel(scene, &self, "Root", {900.0f, 1140.0f}, {0.0f, 40.0f});
+    SceneObject* panel = AddPanel(scene, &self, "Root", {900.0f, 1300.0f}, {0.0f, 40.0f});
     SceneObject* body = panel->Find("Body");
     SceneObject& header =
         AddRect(scene, body, "Header", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 150.0f}, {0.0f, 0.0f})
@@ -69,12 +69,14 @@ SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
     AddText(title, UILanguage::Get("Settings_Title"), font::kTitle, palette::kWhite);
     AddLabelEffects(title);
 
-    MButton* music = AddSwitchRow(scene, body, "musicBtn", 300.0f, UILanguage::Get("Settings_Music"));
-    MButton* sound = AddSwitchRow(scene, body, "soundBtn", 130.0f, UILanguage::Get("Settings_Sound"));
-    MButton* vibrate = AddSwitchRow(scene, body, "vibrateBtn", -40.0f, UILanguage::Get("Settings_Vibration"));
+    MButton* music = AddSwitchRow(scene, body, "musicBtn", 380.0f, UILanguage::Get("Settings_Music"));
+    MButton* sound = AddSwitchRow(scene, body, "soundBtn", 210.0f, UILanguage::Get("Settings_Sound"));
+    MButton* vibrate = AddSwitchRow(scene, body, "vibrateBtn", 40.0f, UILanguage::Get("Settings_Vibration"));
+    MButton* colourMarks =
+        AddSwitchRow(scene, body, "colourMarksBtn", -130.0f, UILanguage::Get("Settings_ColourMarks"));
 
     SceneObject& languageRow =
-        AddCentred(scene, body, "languageRow", {780.0f, 150.0f}, {0.0f, -210.0f})->sceneObject();
+        AddCentred(scene, body, "languageRow", {780.0f, 150.0f}, {0.0f, -300.0f})->sceneObject();
     AddImage(languageRow, kRow, false);
     Text* languageLabel = AddLabel(scene, &languageRow, "Label", {340.0f, 120.0f}, {-200.0f, 0.0f},
                                    UILanguage::Get("Settings_Language"), font::kBody, palette::kInk);
@@ -85,12 +87,13 @@ SceneObject* BuildPanel(Scene& scene, SceneObject* parent) {
     MButton* language = languageShape.object->AddComponent<MButton>();
 
     MButton* entrance =
-        AddTextButton(scene, body, "settingEntrance", {520.0f, 140.0f}, {0.0f, -400.0f}, palette::kYes,
+        AddTextButton(scene, body, "settingEntrance", {520.0f, 140.0f}, {0.0f, -480.0f}, palette::kYes,
                       palette::kYesShade, UILanguage::Get("Main_Settings") + " …");
     self.AddComponent<SettingControlSwitchView>([&](SettingControlSwitchView& v) {
         v.musicBtn = music;
         v.soundBtn = sound;
         v.vibrateBtn = vibrate;
+        v.colourMarksBtn = colourMarks;
     });
     self.AddComponent<SettingPanelView>([&](SettingPanelView& v) {
         v.settingEntrance = entrance;

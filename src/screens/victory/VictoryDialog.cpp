@@ -97,7 +97,9 @@ void VictoryDialog::Awake() {
     const IPlayerRecords* records = _scope->Services().records;
     const std::int32_t stored =
         records ? records->GetLevelStars(game.IsFixed(), records->CurLv()).value_or(0) : 0;
-    _firstClear = stored < 1;
+    // A shared level has no place in the level tables: no reward, and the replay layout.
+    _shared = game.IsShared();
+    _firstClear = !_shared && stored < 1;
     SetShown(_hardLevelBigButton, false);
     SetShown(_hardLevelButton, false);
     if (_firstClear) {
@@ -126,6 +128,19 @@ void VictoryDialog::OnGameWin() {
     if (StarRoot* stars = _starRoot.Get()) {
         const Level* level = _scope->Game().Level();
         stars->UpdateStarInfo(level ? level->StarNum() : 0);
+    }
+    if (_shared) {
+        // Only the replay and home: there is no next level after a shared one.
+        SetShown(nextButton, false);
+        SetShown(nextLineButton, false);
+        SetShown(_hardButton, false);
+        if (MButton* replay = _restart.Get())
+            if (auto* rect = replay->sceneObject().GetComponent<platform::ui::RectTransform>())
+                rect->SetAnchoredPosition({0.0f, rect->anchoredPosition().y});
+        if (platform::SceneObject* background = _background.Get())
+            if (auto* rect = background->GetComponent<platform::ui::RectTransform>())
+                rect->SetSizeDelta({rect->sizeDelta().x, kFullHeight - _changeLength});
+        return;
     }
     std::int32_t hard = -1;
     bool isFixed = false;
@@ -245,7 +260,7 @@ bool VictoryDialog::TakeStartEnergy(std::int32_t& taken) {
 }
 
 void VictoryDialog::ClickNext() {
-    if (leaving()) return;
+    if (leaving() || _shared) return;
     std::int32_t taken = 0;
     if (!TakeStartEnergy(taken)) return;
     Leave();
@@ -262,7 +277,7 @@ void VictoryDialog::ClickNext() {
 }
 
 void VictoryDialog::ClickHardLevel() {
-    if (leaving() || _hardLevel == -1) return;
+    if (leaving() || _shared || _hardLevel == -1) return;
     std::int32_t taken = 0;
     if (!TakeStartEnergy(taken)) return;
     Leave();

@@ -7,7 +7,8 @@
 // dialog stays as it was.
 //
 // Three layouts: a first clear with a hard level (the background 752 high), a first clear without one
-// (657), a replay (389; no reward, no advert).
+// (657), a replay (389; no reward, no advert). A shared level always has the replay layout, with the
+// replay and home only.
 //
 // The first way on the player takes closes the dialog's operations: a later press, or an advert's answer
 // that arrives after it, starts nothing more.
@@ -88,6 +89,7 @@ public:
     void ClickAds();
 
     bool firstClear() const { return _firstClear; }
+    bool shared() const { return _shared; }
     std::int32_t hardLevel() const { return _hardLevel; }
     bool hardLevelIsFixed() const { return _hardLevelIsFixed; }
     float changeLength() const { return _changeLength; }
@@ -124,6 +126,7 @@ private:
     bool _hardLevelIsFixed = true;
     float _changeLength = 0.0f;
     bool _firstClear = false;
+    bool _shared = false;  // a shared level was won
     bool _rewarded = false;
     bool _leaving = false;
     bool _adPending = false;

@@ -36,13 +36,6 @@ constexpr glm::vec4 kSegmentTop{0.95f, 0.50f, 0.30f, 1.0f};
 constexpr glm::vec4 kSegmentLight{1.0f, 1.0f, 0.85f, 0.55f};
 constexpr glm::vec4 kRibbon{0.83f, 0.31f, 0.22f, 1.0f};
 
-Image* AddSprite(SceneObject& object, std::string_view sprite) {
-    Image* image = AddImage(object, palette::kWhite, false);
-    image->SetSprite(hud::Sprite(sprite));
-    image->SetPreserveAspect(true);
-    return image;
-}
-
 // A rect hanging from the top edge of its parent, centred offset below it.
 RectTransform* AddFromTop(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size,
                           glm::vec2 offset) {
@@ -175,12 +168,8 @@ SceneObject* BuildVictoryDialog(Scene& scene, SceneObject* parent) {
 
     StarRoot* stars = AddStarRow(scene, &panel);
 
-    ButtonShape closeShape = AddButtonShape(scene, &panel, "closeButton", {100.0f, 100.0f}, {0.0f, 0.0f},
-                                            palette::kNo, palette::kNoShade, "X");
-    closeShape.object->GetComponent<RectTransform>()->Set({1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
-                                                          {100.0f, 100.0f}, {-24.0f, -24.0f});
-    closeShape.object->AddComponent<ButtonClickBlendableScale>();
-    MButton* close = closeShape.object->AddComponent<MButton>();
+    MButton* close =
+        AddCloseButton(scene, &panel, "closeButton", {100.0f, 100.0f}, {-24.0f, -24.0f}, {1.0f, 1.0f});
 
     // The reward block: the gold and prop entries, the multiplier bar and the advert button.
     SceneObject& reward = AddRect(scene, &panel, "_rewardRoot", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
@@ -265,16 +254,11 @@ SceneObject* BuildVictoryDialog(Scene& scene, SceneObject* parent) {
     return &self;
 }
 
-void RegisterIfMissing(platform::Resources& resources, const char* path,
-                       platform::Resources::Factory factory) {
-    if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, std::move(factory));
-}
-
 }  // namespace
 
 void RegisterVictoryTemplates(platform::Resources& resources) {
-    RegisterIfMissing(resources, VictoryDialog::kPath, BuildVictoryDialog);
-    RegisterIfMissing(resources, VictoryDialog::kRewardInfoPath, BuildRewardInfo);
+    RegisterTemplateIfMissing(resources, VictoryDialog::kPath, BuildVictoryDialog);
+    RegisterTemplateIfMissing(resources, VictoryDialog::kRewardInfoPath, BuildRewardInfo);
 }
 
 }  // namespace quillo
