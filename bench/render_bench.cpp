@@ -31,6 +31,7 @@
 #include "platform/Runtime.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameComposite.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UIRenderer.h"
@@ -96,9 +97,12 @@ struct Scene {
         const glm::vec2 size = target->size();
         const bool scene = sceneRenderer.Prepare(runtime.scene(), camera, runtime.renderSettings(), size);
         const bool ui = uiRenderer.Prepare(platform::ui::UIRoot::Get(runtime.scene()), size);
+        composite.NoteFrame(ui);
         if (!scene && !ui) return false;
-        sceneRenderer.Draw(*target);
-        uiRenderer.Draw(*target);
+        if (!composite.Draw(*target, sceneRenderer, uiRenderer)) {
+            sceneRenderer.Draw(*target);
+            uiRenderer.Draw(*target);
+        }
         target->Present();
         if (target->isWindow()) {
             // The driver may queue the work; reading a pixel back waits for it.
@@ -115,6 +119,7 @@ struct Scene {
     platform::Camera* camera = nullptr;
     platform::SceneRenderer sceneRenderer;
     platform::UIRenderer uiRenderer;
+    platform::FrameComposite composite;
     bool ready = false;
     // Over the frames drawn: the share of the screen copied from the cached layer, and its rebuilds.
     double copiedShare = 0.0;
