@@ -105,7 +105,7 @@ TEST_F(FrameCompositeTest, ThingsMovingUnderTheUIGiveTheSamePictureAsDrawingItAl
 }
 
 TEST_F(FrameCompositeTest, AChangingUIIsDrawnAsUsualUntilItStandsStill) {
-    for (int frame = 0; frame < FrameComposite::kSettleFrames + 4; ++frame)
+    for (int frame = 0; frame < 3 * FrameComposite::kSettleFrames; ++frame)
         Frame();
     ASSERT_GT(composite.framesServed(), 0);
     const int64_t before = composite.composed();

@@ -219,7 +219,9 @@ TEST_F(SceneRendererTest, APlannedLayerCopyGivesTheSamePictureAsAWholeCopy) {
         SDL_RenderReadPixels(t.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), 120 * 4);
         return out;
     };
-    for (int frame = 0; frame < SceneRenderer::kSettleFrames + 4; ++frame) {
+    // The still quads settle into the layer after a few frames; the layer is planned once it has stood
+    // still as long again.
+    for (int frame = 0; frame < 3 * SceneRenderer::kSettleFrames; ++frame) {
         SCOPED_TRACE(frame);
         moving->sceneObject().SetPosition({0.1f * static_cast<float>(frame) - 0.5f, 1.5f, -0.5f});
         renderer.Prepare(runtime->scene(), camera, runtime->renderSettings(), target->size());
@@ -266,6 +268,37 @@ TEST_F(SceneRendererTest, StillRenderersStayStillWhenOthersComeAndGo) {
     settle();
     EXPECT_FALSE(Frame());
     EXPECT_EQ(renderer.stats().staticTriangles, 6u);
+}
+
+}  // namespace
+}  // namespace quillo::platform
+
+namespace quillo::platform {
+namespace {
+
+// While the layer is drawn again frame after frame (the camera gliding) it is copied whole rather than
+// read back and planned each time; once it stands still it is planned.
+TEST_F(SceneRendererTest, ALayerThatKeepsChangingIsPlannedOnceItStandsStill) {
+    AddQuad({0, 0, 0}, 1.0f);
+    renderer.SetLayerCopy(LayerCopy::Planned);
+    for (int i = 0; i < 2 * SceneRenderer::kSettleFrames; ++i)
+        Frame();
+    ASSERT_LT(renderer.stats().layerPixelsCopied, 120 * 200) << "planned once still";
+    for (int i = 0; i < 6; ++i) {
+        camera->sceneObject().SetPosition({0.05f * static_cast<float>(i + 1), 0, -10});
+        ASSERT_TRUE(Frame());
+        EXPECT_TRUE(renderer.stats().staticRebuilt);
+        if (i > 0) {
+            EXPECT_EQ(renderer.stats().layerPixelsCopied, 120 * 200) << "copied whole while it changes";
+        }
+    }
+    int64_t copied = 0;
+    for (int i = 0; i < SceneRenderer::kSettleFrames + 1; ++i) {
+        renderer.Prepare(runtime->scene(), camera, runtime->renderSettings(), target->size());
+        renderer.Draw(*target);  // drawn whether or not it changed, to see how
+        copied = renderer.stats().layerPixelsCopied;
+    }
+    EXPECT_LT(copied, 120 * 200) << "planned again";
 }
 
 }  // namespace

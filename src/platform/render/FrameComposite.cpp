@@ -22,10 +22,15 @@ FrameComposite::~FrameComposite() {
 
 bool FrameComposite::Draw(RenderTarget& target, SceneRenderer& scene, UIRenderer& ui) {
     const bool serves = _mode == LayerCopy::Planned || (_mode == LayerCopy::Auto && target.isWindow());
-    if (!serves || _uiStillFrames < kSettleFrames) return false;
+    if (!serves) return false;
     SDL_Renderer* r = target.renderer();
     scene.UpdateLayer(target);
-    if (!scene.hasLayer()) return false;
+    // Composed only once both halves stand still: while either keeps changing, composing every few
+    // frames would cost more than it saves.
+    _layerStillFrames = scene.layerVersion() == _seenLayerVersion ? _layerStillFrames + 1 : 0;
+    _seenLayerVersion = scene.layerVersion();
+    if (_uiStillFrames < kSettleFrames || _layerStillFrames < kSettleFrames || !scene.hasLayer())
+        return false;
     const glm::ivec2 size(target.size());
     if (!_texture || size != _size || r != _renderer) {
         if (_texture) SDL_DestroyTexture(_texture);

@@ -38,7 +38,7 @@ public:
     // Frames it drew, and times it composed the still picture anew.
     int64_t framesServed() const { return _served; }
     int64_t composed() const { return _composed; }
-    // Frames the UI must stand still before the composite serves.
+    // Frames the UI (and drawn frames the scene's layer) must stand still before the composite serves.
     static constexpr int kSettleFrames = 8;
 
 private:
@@ -47,6 +47,8 @@ private:
 
     LayerCopy _mode = LayerCopy::Auto;
     int _uiStillFrames = 0;
+    int _layerStillFrames = 0;  // drawn frames since the scene's layer last changed
+    uint64_t _seenLayerVersion = 0;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
     glm::ivec2 _size{0, 0};

@@ -336,19 +336,32 @@ void SceneRenderer::UpdateLayer(RenderTarget& target) {
         _layerSize = size;
         _staticDirty = true;
     }
-    if (!_layer || !(_staticDirty || _drawnSignature != _staticSignature)) return;
+    if (!_layer) return;
+    const bool plan =
+        _layerCopy == LayerCopy::Planned || (_layerCopy == LayerCopy::Auto && target.isWindow());
     SDL_Texture* previous = SDL_GetRenderTarget(r);
+    // Reads the layer back and plans its copy.
+    const auto planLayer = [&] {
+        SDL_SetRenderTarget(r, _layer);
+        auto planned = std::make_unique<PlannedCopy>();
+        if (planned->Plan(r, _layerSize, kLayerTile)) _planned = std::move(planned);
+        SDL_SetRenderTarget(r, previous);
+        _planPending = false;
+    };
+    if (!(_staticDirty || _drawnSignature != _staticSignature)) {
+        // A layer drawn again soon after the last time (the camera gliding, say) is copied whole while
+        // it keeps changing, and planned once it has stood still a while.
+        if (_planPending && plan && _frame - _layerDrawnAt >= kSettleFrames) planLayer();
+        return;
+    }
     SDL_SetRenderTarget(r, _layer);
     ClearToBackground(r);
     DrawTriangles(target, _static);
-    const bool plan =
-        _layerCopy == LayerCopy::Planned || (_layerCopy == LayerCopy::Auto && target.isWindow());
-    _planned.reset();
-    if (plan) {
-        auto planned = std::make_unique<PlannedCopy>();
-        if (planned->Plan(r, _layerSize, kLayerTile)) _planned = std::move(planned);
-    }
     SDL_SetRenderTarget(r, previous);
+    _planned.reset();
+    _planPending = plan;
+    if (plan && _frame - _layerDrawnAt >= kSettleFrames) planLayer();
+    _layerDrawnAt = _frame;
     _drawnSignature = _staticSignature;
     _staticDirty = false;
     _stats.staticRebuilt = true;

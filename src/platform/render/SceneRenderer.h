@@ -141,7 +141,9 @@ private:
     SDL_Texture* _layer = nullptr;
     glm::ivec2 _layerSize{0, 0};
     LayerCopy _layerCopy = LayerCopy::Auto;
-    std::unique_ptr<PlannedCopy> _planned;  // null: the layer is copied whole
+    std::unique_ptr<PlannedCopy> _planned;   // null: the layer is copied whole
+    bool _planPending = false;               // to plan once the layer stands still
+    int64_t _layerDrawnAt = -kSettleFrames;  // the frame the layer was last drawn
     uint64_t _layerVersion = 0;
     glm::vec4 _background{0, 0, 0, 1};
     SceneRenderStats _stats;
