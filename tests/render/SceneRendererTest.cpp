@@ -293,7 +293,7 @@ TEST_F(SceneRendererTest, ALayerThatKeepsChangingIsPlannedOnceItStandsStill) {
         }
     }
     int64_t copied = 0;
-    for (int i = 0; i < SceneRenderer::kSettleFrames + 1; ++i) {
+    for (int i = 0; i < SceneRenderer::kPlanAfterFrames + 1; ++i) {
         renderer.Prepare(runtime->scene(), camera, runtime->renderSettings(), target->size());
         renderer.Draw(*target);  // drawn whether or not it changed, to see how
         copied = renderer.stats().layerPixelsCopied;

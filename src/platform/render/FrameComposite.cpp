@@ -29,7 +29,8 @@ bool FrameComposite::Draw(RenderTarget& target, SceneRenderer& scene, UIRenderer
     // frames would cost more than it saves.
     _layerStillFrames = scene.layerVersion() == _seenLayerVersion ? _layerStillFrames + 1 : 0;
     _seenLayerVersion = scene.layerVersion();
-    if (_uiStillFrames < kSettleFrames || _layerStillFrames < kSettleFrames || !scene.hasLayer())
+    if (_uiStillFrames < kSettleFrames || _layerStillFrames < SceneRenderer::kPlanAfterFrames ||
+        !scene.hasLayer())
         return false;
     const glm::ivec2 size(target.size());
     if (!_texture || size != _size || r != _renderer) {

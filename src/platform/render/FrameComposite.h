@@ -38,7 +38,8 @@ public:
     // Frames it drew, and times it composed the still picture anew.
     int64_t framesServed() const { return _served; }
     int64_t composed() const { return _composed; }
-    // Frames the UI (and drawn frames the scene's layer) must stand still before the composite serves.
+    // Frames the UI must stand still before the composite serves (the scene's layer, drawn frames as
+    // many as before it is planned).
     static constexpr int kSettleFrames = 8;
 
 private:

@@ -351,7 +351,7 @@ void SceneRenderer::UpdateLayer(RenderTarget& target) {
     if (!(_staticDirty || _drawnSignature != _staticSignature)) {
         // A layer drawn again soon after the last time (the camera gliding, say) is copied whole while
         // it keeps changing, and planned once it has stood still a while.
-        if (_planPending && plan && _frame - _layerDrawnAt >= kSettleFrames) planLayer();
+        if (_planPending && plan && _frame - _layerDrawnAt >= kPlanAfterFrames) planLayer();
         return;
     }
     SDL_SetRenderTarget(r, _layer);
@@ -360,7 +360,7 @@ void SceneRenderer::UpdateLayer(RenderTarget& target) {
     SDL_SetRenderTarget(r, previous);
     _planned.reset();
     _planPending = plan;
-    if (plan && _frame - _layerDrawnAt >= kSettleFrames) planLayer();
+    if (plan && _frame - _layerDrawnAt >= kPlanAfterFrames) planLayer();
     _layerDrawnAt = _frame;
     _drawnSignature = _staticSignature;
     _staticDirty = false;

@@ -96,6 +96,10 @@ public:
     const SceneRenderStats& stats() const { return _stats; }
     // Frames a renderer keeps counting as moving after its last change.
     static constexpr int64_t kSettleFrames = 8;
+    // Frames the layer must stand still before it is read back and planned: enough that a layer drawn
+    // every frame is not read back every frame, few enough that a run's occasional changes are planned
+    // at once.
+    static constexpr int64_t kPlanAfterFrames = 3;
 
 private:
     struct Entry {
@@ -141,9 +145,9 @@ private:
     SDL_Texture* _layer = nullptr;
     glm::ivec2 _layerSize{0, 0};
     LayerCopy _layerCopy = LayerCopy::Auto;
-    std::unique_ptr<PlannedCopy> _planned;   // null: the layer is copied whole
-    bool _planPending = false;               // to plan once the layer stands still
-    int64_t _layerDrawnAt = -kSettleFrames;  // the frame the layer was last drawn
+    std::unique_ptr<PlannedCopy> _planned;      // null: the layer is copied whole
+    bool _planPending = false;                  // to plan once the layer stands still
+    int64_t _layerDrawnAt = -kPlanAfterFrames;  // the frame the layer was last drawn
     uint64_t _layerVersion = 0;
     glm::vec4 _background{0, 0, 0, 1};
     SceneRenderStats _stats;
