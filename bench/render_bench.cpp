@@ -2,7 +2,9 @@
 // reference resolution: with SDL's software renderer drawing onto a surface (no video driver at all),
 // and with the default renderer in a window (run under Xvfb; with Mesa's llvmpipe set LP_NUM_THREADS=2
 // to stand for a two-core machine). Each benchmark reports the median and the 95th percentile of the
-// frame time with the cars moving, and how many of the still frames needed drawing at all.
+// frame time with the cars moving, how many of the still frames needed drawing at all, and over the
+// moving frames the share of the screen copied from the cached layer and how often that layer was
+// drawn again.
 //
 //   bench_render_bench                               software renderer on a surface
 //   xvfb-run -a -s "-screen 0 1200x2000x24" env LP_NUM_THREADS=2 bench_render_bench   adds the window runs
@@ -29,6 +31,7 @@
 #include "platform/Runtime.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameComposite.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UIRenderer.h"
@@ -41,7 +44,7 @@ namespace {
 
 using namespace quillo;
 
-constexpr int kLargestLevel = 8;  // the 8 x 8 board of chapter 2
+constexpr int kLargestLevel = 30;  // an 8 x 8 board, the largest of the fixed levels
 
 struct Scene {
     Scene(int width, int height, bool window) : context(platform::Runtime::CreateHeadless()) {
@@ -77,14 +80,29 @@ struct Scene {
 
     // One frame as the app draws it; true when anything was drawn.
     bool Frame() {
+        const bool drawn = DrawFrame();
+        if (drawn) {
+            const auto& stats = sceneRenderer.stats();
+            const glm::vec2 size = target->size();
+            copiedShare += static_cast<double>(stats.layerPixelsCopied) / (size.x * size.y);
+            rebuilds += stats.staticRebuilt ? 1 : 0;
+            ++drawnFrames;
+        }
+        return drawn;
+    }
+
+    bool DrawFrame() {
         auto& runtime = context.Runtime();
         runtime.Step();
         const glm::vec2 size = target->size();
         const bool scene = sceneRenderer.Prepare(runtime.scene(), camera, runtime.renderSettings(), size);
         const bool ui = uiRenderer.Prepare(platform::ui::UIRoot::Get(runtime.scene()), size);
+        composite.NoteFrame(ui);
         if (!scene && !ui) return false;
-        sceneRenderer.Draw(*target);
-        uiRenderer.Draw(*target);
+        if (!composite.Draw(*target, sceneRenderer, uiRenderer)) {
+            sceneRenderer.Draw(*target);
+            uiRenderer.Draw(*target);
+        }
         target->Present();
         if (target->isWindow()) {
             // The driver may queue the work; reading a pixel back waits for it.
@@ -101,10 +119,18 @@ struct Scene {
     platform::Camera* camera = nullptr;
     platform::SceneRenderer sceneRenderer;
     platform::UIRenderer uiRenderer;
+    platform::FrameComposite composite;
     bool ready = false;
+    // Over the frames drawn: the share of the screen copied from the cached layer, and its rebuilds.
+    double copiedShare = 0.0;
+    int rebuilds = 0;
+    int drawnFrames = 0;
 };
 
-void Report(benchmark::State& state, std::vector<double> ms, int stillDrawn, int stillFrames) {
+void Report(benchmark::State& state, std::vector<double> ms, int stillDrawn, int stillFrames,
+            const Scene& scene) {
+    state.counters["layer_copied"] = scene.drawnFrames > 0 ? scene.copiedShare / scene.drawnFrames : 0.0;
+    state.counters["layer_rebuilds"] = scene.rebuilds;
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) return;
     state.counters["median_ms"] = ms[ms.size() / 2];
@@ -133,6 +159,8 @@ void RunFrames(benchmark::State& state, bool window) {
     for (int i = 0; i < stillFrames; ++i)
         stillDrawn += scene.Frame();
     scene.Start();
+    scene.copiedShare = 0.0;
+    scene.rebuilds = scene.drawnFrames = 0;
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -141,7 +169,7 @@ void RunFrames(benchmark::State& state, bool window) {
         state.SetIterationTime(elapsed);
         ms.push_back(elapsed * 1000.0);
     }
-    Report(state, std::move(ms), stillDrawn, stillFrames);
+    Report(state, std::move(ms), stillDrawn, stillFrames, scene);
 }
 
 void BM_SoftwareSurface(benchmark::State& state) {

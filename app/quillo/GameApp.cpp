@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "Autoplay.h"
 #include "EditorApp.h"
@@ -580,22 +581,49 @@ int RunGame(const GameAppOptions& options) {
         const std::int64_t drawnAtStartUp = host.framesDrawn();
         // The frames drawn while the cars ran: what the run speed divides.
         std::optional<std::int64_t> drawnAtStart, drawnAtEnd;
+        // In real time each frame waits for its tick; the work of each during the run is kept.
+        std::vector<double> runWork;
+        int64_t lateAtStart = 0;
+        const auto pace = [&] {
+            if (!options.realtime) return;
+            const double work = host.Pace();
+            if (drawnAtStart && !drawnAtEnd && work >= 0.0) runWork.push_back(work);
+        };
         while (frame < limit && host.Frame(true)) {
             ++frame;
-            if (!drawnAtStart && game.IsMoveing()) drawnAtStart = host.framesDrawn();
+            if (!drawnAtStart && game.IsMoveing()) {
+                drawnAtStart = host.framesDrawn();
+                lateAtStart = host.lateFrames();
+                if (options.realtime) Log::Info("autoplay: the run starts");
+            }
             if (drawnAtStart && !drawnAtEnd &&
-                (game.Status() == OperatingStatus::Win || !AnyCarMoving(*game.Level())))
+                (game.Status() == OperatingStatus::Win || !AnyCarMoving(*game.Level()))) {
                 drawnAtEnd = host.framesDrawn();
+                if (options.realtime) {
+                    std::sort(runWork.begin(), runWork.end());
+                    const auto at = [&](size_t percent) {
+                        return runWork.empty()
+                                   ? 0.0
+                                   : runWork[std::min(runWork.size() - 1, runWork.size() * percent / 100)] *
+                                         1000.0;
+                    };
+                    Log::Info("autoplay: the run ends after " + std::to_string(runWork.size()) + " frames, " +
+                              std::to_string(host.lateFrames() - lateAtStart) +
+                              " of them late; work per frame median " + SecondsText(at(50)) + " ms, p95 " +
+                              SecondsText(at(95)) + " ms, longest " + SecondsText(at(100)) + " ms");
+                }
+            }
             autoplay.Frame(game, sink);
             if (autoplay.finished() && game.IsMoveing() && !AnyCarMoving(*game.Level())) break;
             if (game.Status() == OperatingStatus::Win) break;
+            pace();
         }
         // Unless stopped at a given frame, let the victory bookkeeping and the last frames settle: half a
         // second of fixed steps, at the run speed.
         if (frame < limit || options.frames <= 0) {
             const int settleFrames = (30 + speed - 1) / speed;
-            for (int i = 0; i < settleFrames && host.Frame(true); ++i) {
-            }
+            for (int i = 0; i < settleFrames && host.Frame(true); ++i)
+                pace();
         }
         autoplaying = false;
         for (const auto& line : autoplay.refused())

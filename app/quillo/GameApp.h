@@ -16,6 +16,7 @@ struct GameAppOptions {
     // level); without it the game starts as a player's phone would.
     std::optional<int> level;
     bool autoplay = false;                   // play the level's reference solution with mouse events
+    bool realtime = false;                   // autoplay at 60 frames a second of real time
     std::string screenshot;                  // write a PNG after `frames` frames, then exit
     int frames = -1;                         // frames to run (-1: until closed)
     std::string script;                      // play this player script, then exit (0 passed, 3 a step failed)

@@ -20,7 +20,8 @@ quillo::tools::ToolHelp Help() {
     quillo::tools::ToolHelp help;
     help.tool = kTool;
     help.synopsis = {
-        "[--level N] [--autoplay | --screenshot FILE] [--frames N] [--size WxH] [--data-dir DIR]",
+        "[--level N] [--autoplay [--realtime] | --screenshot FILE] [--frames N] [--size WxH] [--data-dir "
+        "DIR]",
         "--script FILE [--clock yyyyMMddHHmmss] [--seed N] [--ads SPEC] [--level N]"};
     help.summary =
         "The railway puzzle game. It needs a display (DISPLAY set, an X server or Xvfb); without one,\n"
@@ -30,6 +31,9 @@ quillo::tools::ToolHelp Help() {
          "after loading, enter fixed level N (its start energy unless it is the free first level);\n"
          "without it the main screen, or level 1 for a new player"},
         {"--autoplay", "play the level's reference solution with the mouse; exit 0 when won, 1 when not"},
+        {"--realtime",
+         "with --autoplay: play at 60 frames a second of real time, as a player sees it, instead of as\n"
+         "fast as the frames come; logs when the run starts and ends, and the frames that came late"},
         {"--screenshot FILE", "render, write a PNG to FILE and exit (offscreen when there is no display)"},
         {"--frames N",
          "run N frames after start-up, then exit (with --screenshot: the frames before the picture)"},
@@ -120,6 +124,10 @@ int main(int argc, char** argv) {
             options.autoplay = true;
             continue;
         }
+        if (arg == "--realtime") {
+            options.realtime = true;
+            continue;
+        }
         static const char* const kWithValue[] = {
             "--level",       "--screenshot", "--frames",        "--size",   "--data-dir",
             "--update-base", "--update-ca",  "--update-pubkey", "--script", "--clock",
@@ -182,6 +190,7 @@ int main(int argc, char** argv) {
     if (options.clockUnixMillis && modes == 0) {
         return UsageError(kTool, "--clock needs --script, --autoplay or --screenshot (a fixed-step run)");
     }
+    if (options.realtime && !options.autoplay) return UsageError(kTool, "--realtime goes with --autoplay");
     if (options.editor && (!options.script.empty() || options.autoplay))
         return UsageError(kTool, "--editor goes with neither --script nor --autoplay");
     return quillo::RunGame(options);

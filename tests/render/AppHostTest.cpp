@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/Runtime.h"
@@ -95,6 +97,27 @@ TEST_F(AppHostTest, FramesAreDrawnOnlyWhenSomethingChanged) {
     for (int i = 0; i < 20; ++i)
         host->Frame(true);
     EXPECT_LE(host->framesDrawn() - drawn, 1) << "a still picture is not drawn again";
+}
+
+}  // namespace
+}  // namespace quillo::platform
+
+namespace quillo::platform {
+namespace {
+
+// The 60 frames a second clock: the first call starts it; a frame whose work outlasts its tick is late.
+TEST_F(AppHostTest, PacingCountsAFrameThatRanPastItsTickAsLate) {
+    EXPECT_LT(host->Pace(), 0.0) << "the clock starts";
+    EXPECT_EQ(host->pacedFrames(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));  // more than two ticks of work
+    EXPECT_GE(host->Pace(), 0.04);
+    EXPECT_EQ(host->pacedFrames(), 1);
+    EXPECT_EQ(host->lateFrames(), 1);
+    // After a late frame the next one starts at once: the next tick is a whole step away, not behind.
+    const auto before = std::chrono::steady_clock::now();
+    host->Pace();
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(10));
+    EXPECT_EQ(host->pacedFrames(), 2);
 }
 
 }  // namespace

@@ -192,3 +192,114 @@ TEST_F(SceneRendererTest, LoopingSmokeKeepsDrawing) {
 
 }  // namespace
 }  // namespace quillo::platform
+
+namespace quillo::platform {
+namespace {
+
+// The planned copy of the cached layer puts the same pixels on screen as the whole copy, with a moving
+// part drawn over it as well.
+TEST_F(SceneRendererTest, APlannedLayerCopyGivesTheSamePictureAsAWholeCopy) {
+    runtime->materials().Register("Green", Material{"", {0, 1, 0, 1}, false});
+    runtime->materials().Register("Lit", Material{"", {0.8f, 0.7f, 0.3f, 1}, true});
+    AddQuad({0, 0, 1}, 3.0f);  // a block of one colour over the background
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = runtime->scene().CreateObject("detail");
+        o->SetPosition({-1.0f + static_cast<float>(i), 0.7f * static_cast<float>(i) - 0.7f, 0});
+        o->SetEulerAngles({0, 0, 20.0f * static_cast<float>(i + 1)});
+        o->AddComponent<MeshRenderer>(std::make_shared<Mesh>(meshes::Quad({0.4f, 0.3f})),
+                                      runtime->materials().Find(i == 1 ? "Lit" : "Green"));
+    }
+    MeshRenderer* moving = AddQuad({0, 1.5f, -0.5f}, 0.5f);
+    auto other = RenderTarget::CreateSurface(120, 200);
+    SceneRenderer whole;
+    whole.SetLayerCopy(LayerCopy::Full);
+    renderer.SetLayerCopy(LayerCopy::Planned);
+    const auto pixels = [](RenderTarget& t) {
+        std::vector<uint32_t> out(120 * 200);
+        SDL_RenderReadPixels(t.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), 120 * 4);
+        return out;
+    };
+    // The still quads settle into the layer after a few frames; the layer is planned once it has stood
+    // still as long again.
+    for (int frame = 0; frame < 3 * SceneRenderer::kSettleFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        moving->sceneObject().SetPosition({0.1f * static_cast<float>(frame) - 0.5f, 1.5f, -0.5f});
+        renderer.Prepare(runtime->scene(), camera, runtime->renderSettings(), target->size());
+        whole.Prepare(runtime->scene(), camera, runtime->renderSettings(), other->size());
+        renderer.Draw(*target);
+        whole.Draw(*other);
+        ASSERT_EQ(pixels(*target), pixels(*other));
+    }
+    EXPECT_EQ(whole.stats().layerPixelsCopied, 120 * 200);
+    EXPECT_GT(renderer.stats().layerPixelsCopied, 0);
+    EXPECT_LT(renderer.stats().layerPixelsCopied, 120 * 200 / 4) << "only the tiles with detail";
+}
+
+}  // namespace
+}  // namespace quillo::platform
+
+namespace quillo::platform {
+namespace {
+
+// Renderers keep their cached triangles when the tree changes shape around them: one that goes away
+// or comes in does not make the still ones count as moving again.
+TEST_F(SceneRendererTest, StillRenderersStayStillWhenOthersComeAndGo) {
+    MeshRenderer* first = AddQuad({-1.5f, 0, 0}, 0.5f);
+    AddQuad({0, 0, 0}, 0.5f);
+    AddQuad({1.5f, 0, 0}, 0.5f);
+    const auto settle = [&] {
+        for (int i = 0; i < SceneRenderer::kSettleFrames + 2; ++i)
+            Frame();
+    };
+    settle();
+    EXPECT_EQ(renderer.stats().staticTriangles, 6u);
+    runtime->scene().DestroyImmediate(&first->sceneObject());
+    EXPECT_TRUE(Frame()) << "the picture lost a quad";
+    EXPECT_EQ(renderer.stats().staticTriangles, 4u);
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 0u);
+    // A new one at the front of the tree moves the others along the walk.
+    SceneObject* front = runtime->scene().CreateObject("front");
+    front->SetSiblingIndex(0);
+    front->AddComponent<MeshRenderer>(std::make_shared<Mesh>(meshes::Quad({0.5f, 0.5f})),
+                                      runtime->materials().Find("Red"));
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(renderer.stats().dynamicTriangles, 2u) << "only the new quad counts as moving";
+    EXPECT_EQ(renderer.stats().staticTriangles, 4u);
+    settle();
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(renderer.stats().staticTriangles, 6u);
+}
+
+}  // namespace
+}  // namespace quillo::platform
+
+namespace quillo::platform {
+namespace {
+
+// While the layer is drawn again frame after frame (the camera gliding) it is copied whole rather than
+// read back and planned each time; once it stands still it is planned.
+TEST_F(SceneRendererTest, ALayerThatKeepsChangingIsPlannedOnceItStandsStill) {
+    AddQuad({0, 0, 0}, 1.0f);
+    renderer.SetLayerCopy(LayerCopy::Planned);
+    for (int i = 0; i < 2 * SceneRenderer::kSettleFrames; ++i)
+        Frame();
+    ASSERT_LT(renderer.stats().layerPixelsCopied, 120 * 200) << "planned once still";
+    for (int i = 0; i < 6; ++i) {
+        camera->sceneObject().SetPosition({0.05f * static_cast<float>(i + 1), 0, -10});
+        ASSERT_TRUE(Frame());
+        EXPECT_TRUE(renderer.stats().staticRebuilt);
+        if (i > 0) {
+            EXPECT_EQ(renderer.stats().layerPixelsCopied, 120 * 200) << "copied whole while it changes";
+        }
+    }
+    int64_t copied = 0;
+    for (int i = 0; i < SceneRenderer::kPlanAfterFrames + 1; ++i) {
+        renderer.Prepare(runtime->scene(), camera, runtime->renderSettings(), target->size());
+        renderer.Draw(*target);  // drawn whether or not it changed, to see how
+        copied = renderer.stats().layerPixelsCopied;
+    }
+    EXPECT_LT(copied, 120 * 200) << "planned again";
+}
+
+}  // namespace
+}  // namespace quillo::platform

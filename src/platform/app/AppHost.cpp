@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameComposite.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UIRenderer.h"
@@ -110,13 +111,15 @@ AppHost::AppHost(Runtime& runtime, AppHostOptions options)
     : _runtime(runtime),
       _options(std::move(options)),
       _scene(std::make_unique<SceneRenderer>()),
-      _ui(std::make_unique<UIRenderer>()) {
+      _ui(std::make_unique<UIRenderer>()),
+      _composite(std::make_unique<FrameComposite>()) {
     // Pictures come from the same folder the sprite library reads their sizes from.
     _ui->SetAssetsDir(runtime.resources().assetsDir());
 }
 
 AppHost::~AppHost() {
     _runtime.SetWakeup({});
+    _composite.reset();
     _ui.reset();
     _scene.reset();
     _target.reset();
@@ -341,9 +344,12 @@ void AppHost::Draw(bool force) {
     const glm::vec2 size = _target->size();
     const bool sceneChanged = _scene->Prepare(scene, Camera::Main(scene), _runtime.renderSettings(), size);
     const bool uiChanged = _ui->Prepare(ui::UIRoot::Get(scene), size);
+    _composite->NoteFrame(uiChanged);
     if (!force && !sceneChanged && !uiChanged) return;
-    _scene->Draw(*_target);
-    _ui->Draw(*_target);
+    if (!_composite->Draw(*_target, *_scene, *_ui)) {
+        _scene->Draw(*_target);
+        _ui->Draw(*_target);
+    }
     _target->Present();
     ++_framesDrawn;
 }
@@ -387,10 +393,6 @@ bool AppHost::Frame(bool fixedStep) {
 }
 
 void AppHost::Run() {
-    using clock = std::chrono::steady_clock;
-    const auto step =
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Runtime::kFixedStep));
-    auto next = clock::now();
     while (Frame()) {
         if (_framesDrawn != _drawnAtLastCheck) {
             _drawnAtLastCheck = _framesDrawn;
@@ -402,14 +404,34 @@ void AppHost::Run() {
             // Nothing has changed for a while: wait for input (or the idle tick) instead of spinning at
             // 60 frames per second. Any event wakes the loop at once.
             WaitForEvents(kIdleWaitMs);
-            next = clock::now();
+            StopPacing();
             continue;
         }
-        next += step;
-        const auto now = clock::now();
-        if (next < now) next = now;  // fell behind: do not try to catch up in a burst
-        SleepUntil(next);
+        Pace();
     }
+}
+
+double AppHost::Pace() {
+    using clock = std::chrono::steady_clock;
+    const auto step =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Runtime::kFixedStep));
+    const auto now = clock::now();
+    double work = -1.0;
+    if (!_pacing) {
+        _pacing = true;
+        _nextTick = now + step;
+    } else {
+        work = std::chrono::duration<double>(now - _tickStart).count();
+        ++_pacedFrames;
+        if (now > _nextTick) {
+            ++_lateFrames;
+            _nextTick = now;  // fell behind: do not try to catch up in a burst
+        }
+    }
+    SleepUntil(_nextTick);
+    _tickStart = _nextTick;
+    _nextTick += step;
+    return work;
 }
 
 void AppHost::Redraw() {
@@ -431,9 +453,12 @@ bool AppHost::SaveScreenshotWith(const std::function<bool()>& save, const std::s
     Scene& scene = _runtime.scene();
     const glm::vec2 size = _target->size();
     _scene->Prepare(scene, Camera::Main(scene), _runtime.renderSettings(), size);
-    _ui->Prepare(ui::UIRoot::Get(scene), size);
-    _scene->Draw(*_target);
-    _ui->Draw(*_target);
+    _composite->NoteFrame(_ui->Prepare(ui::UIRoot::Get(scene), size));
+    // The frame as the loop draws it, so the picture shows what the player saw.
+    if (!_composite->Draw(*_target, *_scene, *_ui)) {
+        _scene->Draw(*_target);
+        _ui->Draw(*_target);
+    }
     const bool ok = save();
     _target->Present();
     if (ok) Log::Info("screenshot written: " + path);

@@ -16,6 +16,7 @@ namespace quillo::platform {
 
 class Runtime;
 class RenderTarget;
+class FrameComposite;
 class SceneRenderer;
 class UIRenderer;
 
@@ -86,6 +87,13 @@ public:
     bool Frame(bool fixedStep = false);
     // Frames until Frame() returns false or RequestQuit is called; sleeps between frames.
     void Run();
+    // Sleeps until the next tick of the 60 frames a second clock. A frame whose work ran past its tick
+    // is late, and the next one starts at once rather than in a burst to catch up. Returns the seconds
+    // of work since the last tick (negative on the first call, which starts the clock).
+    double Pace();
+    // Paced frames since the clock started, and how many of them were late.
+    int64_t pacedFrames() const { return _pacedFrames; }
+    int64_t lateFrames() const { return _lateFrames; }
     void RequestQuit() { _quit = true; }
     // Brings the window back from the taskbar and to the front (a notification's "Play"), and minimises
     // it. The app's pause notification follows at once, also where the video driver sends no window
@@ -124,6 +132,8 @@ private:
     void Draw(bool force);
     static void WaitForEvents(int milliseconds);
     static void SleepUntil(std::chrono::steady_clock::time_point when);
+    // Stops the frame clock (the loop idles); the next Pace starts it again.
+    void StopPacing() { _pacing = false; }
 
     Runtime& _runtime;
     std::string _clipboard;
@@ -131,6 +141,7 @@ private:
     std::unique_ptr<RenderTarget> _target;
     std::unique_ptr<SceneRenderer> _scene;
     std::unique_ptr<UIRenderer> _ui;
+    std::unique_ptr<FrameComposite> _composite;
     bool _quit = false;
     bool _paused = false;
     bool _forceRedraw = true;
@@ -139,6 +150,10 @@ private:
     int64_t _framesDrawn = 0;
     int64_t _drawnAtLastCheck = 0;
     int _stillFrames = 0;
+    bool _pacing = false;
+    std::chrono::steady_clock::time_point _tickStart, _nextTick;
+    int64_t _pacedFrames = 0;
+    int64_t _lateFrames = 0;
     // After this many frames without drawing the loop idles, stepping a few times a second.
     static constexpr int kStillFramesBeforeIdle = 60;
     static constexpr int kIdleWaitMs = 50;

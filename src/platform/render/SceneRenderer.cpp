@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PlannedCopy.h"
 #include "platform/render/RenderHash.h"
 #include "platform/render/RenderTarget.h"
 
@@ -24,6 +26,10 @@ using render::ToByte;
 uint64_t HashFloats(uint64_t h, const float* f, size_t n) {
     return render::MixFloats(h, f, n);
 }
+
+// Tiles of the layer's copy plan: small enough that thin detail (the rims of the board's cells, the
+// tufts on the ground) leaves the rest to fills and the clear; runs of them merge into rectangles.
+constexpr int kLayerTile = 8;
 
 // The light comes from the upper left, in front of the board.
 const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 0.55f, -0.75f));
@@ -66,62 +72,25 @@ bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSett
     _static.clear();
     _dynamic.clear();
     _particles.clear();
-    uint64_t staticSignature = Mix(cameraKey, 0x5157);
-    uint64_t picture = cameraKey;
+    _walk = {Mix(cameraKey, 0x5157), cameraKey, cameraChanged};
     if (camera) {
-        for (size_t i = 0; i < scene.RootCount(); ++i) {
-            scene.Root(i)->Visit(
-                [&](const SceneObject& object) {
-                    for (size_t c = 0; c < object.ComponentCount(); ++c) {
-                        if (auto* effect = dynamic_cast<ParticleEffect*>(object.ComponentAt(c))) {
-                            if (effect->IsPlaying() && effect->enabled()) {
-                                AddParticles(*effect, object.position());
-                                const float t = effect->time();
-                                picture =
-                                    HashFloats(Mix(picture, reinterpret_cast<uintptr_t>(effect)), &t, 1);
-                            }
-                            continue;
-                        }
-                        auto* renderer = dynamic_cast<MeshRenderer*>(object.ComponentAt(c));
-                        if (!renderer || !renderer->IsAlive() || !renderer->enabled() || !renderer->mesh())
-                            continue;
-                        const glm::mat4 world = object.LocalToWorld();
-                        uint64_t key = HashFloats(renderer->revision(), &world[0][0], 16);
-                        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->mesh().get()));
-                        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->sharedMaterial().get()));
-                        if (const auto& m = renderer->sharedMaterial()) key = HashFloats(key, &m->color.x, 4);
-                        Entry& entry = _entries[renderer];
-                        if (entry.renderer.Get() != renderer) entry = Entry{renderer, ~key, _frame, 0, {}};
-                        if (entry.key != key || cameraChanged) {
-                            if (entry.key != key) entry.lastChange = _frame;
-                            entry.key = key;
-                            Rebuild(entry, *renderer, world);
-                        }
-                        entry.lastSeen = _frame;
-                        ++_stats.renderers;
-                        const bool moving = _frame - entry.lastChange < kSettleFrames;
-                        auto& bucket = moving ? _dynamic : _static;
-                        for (const auto& t : entry.triangles)
-                            bucket.push_back(&t);
-                        if (moving) {
-                            picture = Mix(picture, key);
-                        } else {
-                            staticSignature =
-                                Mix(staticSignature, Mix(reinterpret_cast<uintptr_t>(renderer), key));
-                        }
-                    }
-                    return true;
-                },
-                false);
-        }
+        const glm::mat4 identity(1.0f);
+        for (size_t i = 0; i < scene.RootCount(); ++i)
+            Walk(*scene.Root(i), identity);
     }
-    // Forget renderers that went away or were hidden.
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second.lastSeen != _frame)
-            it = _entries.erase(it);
-        else
-            ++it;
+    // Renderers that went away or were hidden were not carried over; the index follows the list
+    // whenever it changed, even where every renderer still met was in its place.
+    if (_nextEntries.size() != _entries.size()) _reindex = true;
+    std::swap(_entries, _nextEntries);
+    _nextEntries.clear();
+    if (_reindex) {
+        _entryIndex.clear();
+        for (size_t i = 0; i < _entries.size(); ++i)
+            _entryIndex[_entries[i].renderer.Get()] = i;
+        _reindex = false;
     }
+    uint64_t staticSignature = _walk.staticSignature;
+    uint64_t picture = _walk.picture;
 
     for (const auto& t : _particles)
         _dynamic.push_back(&t);
@@ -134,6 +103,70 @@ bool SceneRenderer::Prepare(Scene& scene, const Camera* camera, const RenderSett
     const bool changed = picture != _pictureSignature;
     _pictureSignature = picture;
     return changed;
+}
+
+void SceneRenderer::Walk(const SceneObject& object, const glm::mat4& parentWorld) {
+    if (!object.IsAlive() || !object.activeSelf()) return;
+    const glm::mat4 world = parentWorld * object.local().Matrix();
+    for (size_t c = 0; c < object.ComponentCount(); ++c) {
+        Component* component = object.ComponentAt(c);
+        if (auto* effect = dynamic_cast<ParticleEffect*>(component)) {
+            if (effect->IsPlaying() && effect->enabled()) {
+                AddParticles(*effect, glm::vec3(world[3]));
+                const float t = effect->time();
+                _walk.picture = HashFloats(Mix(_walk.picture, reinterpret_cast<uintptr_t>(effect)), &t, 1);
+            }
+            continue;
+        }
+        auto* renderer = dynamic_cast<MeshRenderer*>(component);
+        if (!renderer || !renderer->IsAlive() || !renderer->enabled() || !renderer->mesh()) continue;
+        uint64_t key = HashFloats(renderer->revision(), &world[0][0], 16);
+        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->mesh().get()));
+        key = Mix(key, reinterpret_cast<uintptr_t>(renderer->sharedMaterial().get()));
+        if (const auto& m = renderer->sharedMaterial()) key = HashFloats(key, &m->color.x, 4);
+        Entry& entry = EntryFor(renderer, key);
+        if (entry.key != key || _walk.cameraChanged) {
+            if (entry.key != key) entry.lastChange = _frame;
+            entry.key = key;
+            Rebuild(entry, *renderer, world);
+        }
+        ++_stats.renderers;
+        const bool moving = _frame - entry.lastChange < kSettleFrames;
+        auto& bucket = moving ? _dynamic : _static;
+        for (const auto& t : entry.triangles)
+            bucket.push_back(&t);
+        if (moving) {
+            _walk.picture = Mix(_walk.picture, key);
+        } else {
+            _walk.staticSignature =
+                Mix(_walk.staticSignature, Mix(reinterpret_cast<uintptr_t>(renderer), key));
+        }
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        Walk(*object.Child(i), world);
+}
+
+SceneRenderer::Entry& SceneRenderer::EntryFor(MeshRenderer* renderer, uint64_t key) {
+    // The scene seldom changes its shape between frames, so a renderer is mostly found where the last
+    // walk met it; the index is for the frames after something came, went or moved in the tree.
+    const size_t slot = _nextEntries.size();
+    Entry* last = nullptr;
+    if (slot < _entries.size() && !_entries[slot].taken && _entries[slot].renderer.Get() == renderer) {
+        last = &_entries[slot];
+    } else {
+        _reindex = true;
+        const auto it = _entryIndex.find(renderer);
+        if (it != _entryIndex.end() && it->second < _entries.size() && !_entries[it->second].taken &&
+            _entries[it->second].renderer.Get() == renderer)
+            last = &_entries[it->second];
+    }
+    if (last) {
+        _nextEntries.push_back(std::move(*last));
+        last->taken = true;
+    } else {
+        _nextEntries.push_back(Entry{renderer, ~key, _frame, {}});
+    }
+    return _nextEntries.back();
 }
 
 void SceneRenderer::Rebuild(Entry& entry, const MeshRenderer& renderer, const glm::mat4& world) {
@@ -287,35 +320,133 @@ void SceneRenderer::DrawTriangles(RenderTarget& target, std::vector<const Screen
 }
 
 void SceneRenderer::Draw(RenderTarget& target) {
+    UpdateLayer(target);
+    PutLayer(target);
+    DrawMoving(target);
+}
+
+void SceneRenderer::UpdateLayer(RenderTarget& target) {
     SDL_Renderer* r = target.renderer();
     const glm::ivec2 size(target.size());
     if (!_layer || size != _layerSize) {
         if (_layer) SDL_DestroyTexture(_layer);
         _layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+        // The layer is opaque: its pixels replace what is under them, which spares the blending.
+        if (_layer) SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
         _layerSize = size;
         _staticDirty = true;
     }
-    const auto clear = [&] {
-        SDL_SetRenderDrawColor(r, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b), 255);
-        SDL_RenderClear(r);
-    };
-    if (_layer && (_staticDirty || _drawnSignature != _staticSignature)) {
+    if (!_layer) return;
+    const bool plan =
+        _layerCopy == LayerCopy::Planned || (_layerCopy == LayerCopy::Auto && target.isWindow());
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    // Reads the layer back and plans its copy.
+    const auto planLayer = [&] {
         SDL_SetRenderTarget(r, _layer);
-        clear();
-        DrawTriangles(target, _static);
-        SDL_SetRenderTarget(r, nullptr);
-        _drawnSignature = _staticSignature;
-        _staticDirty = false;
-        _stats.staticRebuilt = true;
+        auto planned = std::make_unique<PlannedCopy>();
+        if (planned->Plan(r, _layerSize, kLayerTile)) _planned = std::move(planned);
+        SDL_SetRenderTarget(r, previous);
+        _planPending = false;
+    };
+    if (!(_staticDirty || _drawnSignature != _staticSignature)) {
+        // A layer drawn again soon after the last time (the camera gliding, say) is copied whole while
+        // it keeps changing, and planned once it has stood still a while.
+        if (_planPending && plan && _frame - _layerDrawnAt >= kPlanAfterFrames) planLayer();
+        return;
     }
-    if (_layer) {
+    SDL_SetRenderTarget(r, _layer);
+    ClearToBackground(r);
+    DrawTriangles(target, _static);
+    SDL_SetRenderTarget(r, previous);
+    _planned.reset();
+    _planPending = plan;
+    if (plan && _frame - _layerDrawnAt >= kPlanAfterFrames) planLayer();
+    _layerDrawnAt = _frame;
+    _drawnSignature = _staticSignature;
+    _staticDirty = false;
+    _stats.staticRebuilt = true;
+    ++_layerVersion;
+}
+
+void SceneRenderer::ClearToBackground(SDL_Renderer* r) const {
+    SDL_SetRenderDrawColor(r, ToByte(_background.r), ToByte(_background.g), ToByte(_background.b), 255);
+    SDL_RenderClear(r);
+}
+
+void SceneRenderer::PutLayer(RenderTarget& target) {
+    SDL_Renderer* r = target.renderer();
+    if (_layer && _planned) {
+        _planned->Draw(r, _layer);
+        _stats.layerPixelsCopied = _planned->copiedPixels();
+    } else if (_layer) {
         SDL_RenderCopy(r, _layer, nullptr, nullptr);
+        _stats.layerPixelsCopied = static_cast<int64_t>(_layerSize.x) * _layerSize.y;
     } else {
-        clear();
+        ClearToBackground(r);
         DrawTriangles(target, _static);
     }
+    _stats.drawn = true;
+}
+
+bool SceneRenderer::CopyLayer(RenderTarget& target, const LayerRect& area) {
+    if (!_layer) return false;
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(target.renderer(), _layer, &rect, &rect);
+    _stats.layerPixelsCopied += static_cast<int64_t>(rect.w) * rect.h;
+    return true;
+}
+
+void SceneRenderer::DrawMoving(RenderTarget& target) {
     DrawTriangles(target, _dynamic);
     _stats.drawn = true;
+}
+
+std::vector<LayerRect> SceneRenderer::MovingBounds() const {
+    std::vector<SDL_Rect> rects;
+    const auto add = [&](const ScreenTriangle& t) {
+        float x0 = t.v[0].position.x, x1 = x0, y0 = t.v[0].position.y, y1 = y0;
+        for (const auto& v : t.v) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        // A pixel of margin: a triangle covers only pixels whose centres lie inside it.
+        const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+        const int right = static_cast<int>(std::ceil(x1)) + 1, bottom = static_cast<int>(std::ceil(y1)) + 1;
+        const SDL_Rect r{left, top, right - left, bottom - top};
+        if (!rects.empty()) {
+            // Triangles of one mesh come one after the other: most grow the last rectangle.
+            SDL_Rect& last = rects.back();
+            if (SDL_HasIntersection(&last, &r)) {
+                SDL_UnionRect(&last, &r, &last);
+                return;
+            }
+        }
+        rects.push_back(r);
+    };
+    for (const ScreenTriangle* t : _dynamic)
+        add(*t);
+    // Rectangles that overlap become one, so that no pixel is drawn twice over.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (SDL_HasIntersection(&rects[i], &rects[j])) {
+                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    const SDL_Rect screen{0, 0, _layerSize.x, _layerSize.y};
+    std::vector<LayerRect> out;
+    for (const SDL_Rect& r : rects) {
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&r, &screen, &clipped))
+            out.push_back({clipped.x, clipped.y, clipped.w, clipped.h});
+    }
+    return out;
 }
 
 }  // namespace quillo::platform

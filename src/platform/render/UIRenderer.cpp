@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <glm/common.hpp>
+
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -38,13 +40,17 @@ float ScaleOf(const glm::mat4& m) {
     return glm::length(glm::vec2(m[0]));
 }
 
+SDL_Rect ClipRect(const ui::Rect& clip) {
+    return {static_cast<int>(std::floor(clip.x)), static_cast<int>(std::floor(clip.y)),
+            static_cast<int>(std::ceil(clip.width)), static_cast<int>(std::ceil(clip.height))};
+}
+
 void SetClip(SDL_Renderer* r, const std::optional<ui::Rect>& clip) {
     if (!clip) {
         SDL_RenderSetClipRect(r, nullptr);
         return;
     }
-    SDL_Rect rect{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
-                  static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+    const SDL_Rect rect = ClipRect(*clip);
     SDL_RenderSetClipRect(r, &rect);
 }
 
@@ -80,22 +86,50 @@ bool UIRenderer::Prepare(ui::UIRoot& root, glm::vec2 screen) {
 }
 
 void UIRenderer::Draw(RenderTarget& target) {
+    DrawItems(target, nullptr);
+}
+
+void UIRenderer::DrawWithin(RenderTarget& target, const LayerRect& within) {
+    DrawItems(target, &within);
+}
+
+void UIRenderer::DrawItems(RenderTarget& target, const LayerRect* within) {
     SDL_Renderer* r = target.renderer();
     if (_renderer != r) {
         // Textures belong to one renderer.
         DropTextures();
         _renderer = r;
     }
+    const SDL_Rect area = within ? SDL_Rect{within->x, within->y, within->w, within->h} : SDL_Rect{};
     for (const auto& item : _items) {
         if (item.color.a <= 0.0f) continue;
-        SetClip(r, item.clip);
+        if (within) {
+            // The item's bounds, a pixel wider than its corners, against the area.
+            glm::vec2 lo = item.corners[0], hi = item.corners[0];
+            for (const glm::vec2& c : item.corners) {
+                lo = glm::min(lo, c);
+                hi = glm::max(hi, c);
+            }
+            const SDL_Rect bounds{
+                static_cast<int>(std::floor(lo.x)) - 1, static_cast<int>(std::floor(lo.y)) - 1,
+                static_cast<int>(std::ceil(hi.x - lo.x)) + 3, static_cast<int>(std::ceil(hi.y - lo.y)) + 3};
+            if (!SDL_HasIntersection(&bounds, &area)) continue;
+            SDL_Rect clip = area;
+            if (item.clip) {
+                const SDL_Rect mask = ClipRect(*item.clip);
+                if (!SDL_IntersectRect(&mask, &area, &clip)) continue;
+            }
+            SDL_RenderSetClipRect(r, &clip);
+        } else {
+            SetClip(r, item.clip);
+        }
         if (dynamic_cast<const ui::Text*>(item.graphic))
             DrawText(target, item);
         else if (dynamic_cast<const ui::Image*>(item.graphic))
             DrawImage(target, item);
     }
     SDL_RenderSetClipRect(r, nullptr);
-    DropStale();
+    if (!within) DropStale();
 }
 
 void UIRenderer::DrawImage(RenderTarget& target, const ui::UIDrawItem& item) {

@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/LayerCopyPlan.h"
 #include "platform/ui/UIRoot.h"
 
 struct SDL_Texture;
@@ -36,6 +37,10 @@ public:
     // Lays the UI out for the screen and collects what to draw; true when it differs from last time.
     bool Prepare(ui::UIRoot& root, glm::vec2 screen);
     void Draw(RenderTarget& target);
+    // Draws only what falls within the rectangle of the screen, clipped to it.
+    void DrawWithin(RenderTarget& target, const LayerRect& within);
+    // Changes whenever Prepare finds the UI different.
+    uint64_t signature() const { return _signature; }
 
     size_t itemCount() const { return _items.size(); }
     // Where sprite pictures are read from (<dir>/<sprite name>.svg, else .png).
@@ -49,6 +54,7 @@ private:
         int width = 0, height = 0;
         int64_t lastUsed = 0;
     };
+    void DrawItems(RenderTarget& target, const LayerRect* within);
     void DrawImage(RenderTarget& target, const ui::UIDrawItem& item);
     void DrawText(RenderTarget& target, const ui::UIDrawItem& item);
     TextTexture* TextureFor(SDL_Renderer* r, const std::string& line, int pixelSize, glm::vec4 color);
