@@ -24,7 +24,6 @@ using platform::ui::Image;
 using platform::ui::Text;
 using namespace uikit;
 
-constexpr glm::vec4 kBadge{0.83f, 0.31f, 0.22f, 1.0f};
 constexpr glm::vec2 kPanel{900.0f, 1040.0f};
 
 // A button drawn with a face sprite: an icon on the left and a count text beside it.
@@ -95,7 +94,7 @@ OfferParts BuildOffer(Scene& scene, SceneObject* parent, const char* objectName,
     // The adverts left today, a badge on the advert button's corner.
     p.adTimeBg =
         &AddCentred(scene, p.ads.object, "_adTimeBg", {76.0f, 76.0f}, {176.0f, 66.0f})->sceneObject();
-    p.adTimes = AddSign(*p.adTimeBg, kBadge, "", font::kSmall);
+    p.adTimes = AddSign(*p.adTimeBg, palette::kBadge, "", font::kSmall);
     return p;
 }
 

@@ -31,9 +31,6 @@ using platform::ui::Text;
 using namespace uikit;
 
 constexpr glm::vec4 kGround{0.16f, 0.20f, 0.16f, 1.0f};
-constexpr glm::vec4 kBar{1.0f, 0.96f, 0.89f, 0.94f};
-constexpr glm::vec4 kBarTrack{0.36f, 0.23f, 0.14f, 0.85f};
-constexpr glm::vec4 kBarFill{1.0f, 0.78f, 0.30f, 1.0f};
 constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 // --- the loading screen ---
@@ -47,9 +44,9 @@ SceneObject* BuildLoadScene(Scene& scene, SceneObject* parent) {
         AddLabel(scene, &self, "Title", {900.0f, 260.0f}, {0.0f, 240.0f}, "Quillo", 150, palette::kWhite);
     title->sceneObject().SetActive(false);
     SceneObject& bar = AddCentred(scene, &self, "Progress", {820.0f, 64.0f}, {0.0f, -420.0f})->sceneObject();
-    AddImage(bar, kBarTrack, false);
+    AddImage(bar, palette::kBarTrack, false);
     SceneObject& fillObject = AddFill(scene, &bar, "imgProgress", 10.0f)->sceneObject();
-    Image* fill = AddImage(fillObject, kBarFill, false);
+    Image* fill = AddImage(fillObject, palette::kBarFill, false);
     fill->SetType(platform::ui::ImageType::Filled);
     fill->SetFillMethod(platform::ui::FillMethod::Horizontal);
     fill->SetFillOrigin(platform::ui::FillOrigin::Left);
@@ -118,7 +115,7 @@ SceneObject* BuildMainScene(Scene& scene, SceneObject* parent) {
     SceneObject& top = AddRect(scene, &self, "pTopView", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
                                {0.0f, kMainTopBar}, {0.0f, 0.0f})
                            ->sceneObject();
-    AddImage(top, kBar, false);
+    AddImage(top, palette::kBand, false);
     SceneObject* energy = AddEnergyCounter(scene, &top);
     AddGoldCounter(scene, &top);
     top.AddComponent<MainSceneTopView>([&](MainSceneTopView& v) {
@@ -130,7 +127,7 @@ SceneObject* BuildMainScene(Scene& scene, SceneObject* parent) {
                                   {0.0f, kMainBottomBar}, {0.0f, 0.0f})
                               ->sceneObject();
     SceneObject& background = AddFill(scene, &bottom, "tfBackground")->sceneObject();
-    AddImage(background, kBar);
+    AddImage(background, palette::kBand);
     struct Entry {
         const char* panel;
         const char* label;

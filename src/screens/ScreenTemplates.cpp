@@ -31,10 +31,6 @@ using platform::ui::RectTransform;
 using platform::ui::Text;
 using namespace uikit;
 
-constexpr glm::vec4 kBand{1.0f, 0.96f, 0.89f, 0.94f};
-constexpr glm::vec4 kBadge{0.83f, 0.31f, 0.22f, 1.0f};
-constexpr glm::vec4 kBarTrack{0.36f, 0.23f, 0.14f, 0.85f};
-constexpr glm::vec4 kBarFill{1.0f, 0.78f, 0.30f, 1.0f};
 constexpr glm::vec4 kSelected{0.42f, 0.73f, 0.35f, 1.0f};
 
 // An icon button: the shade and face of AddButtonShape, with an icon on the face and, when label is
@@ -80,7 +76,7 @@ ToolParts AddTool(Scene& scene, SceneObject* band, std::string name, float x, st
     if (withNumber) {
         parts.number =
             AddSign(AddCentred(scene, parts.root, "Number", {84.0f, 84.0f}, {78.0f, 78.0f})->sceneObject(),
-                    kBadge, "0", font::kSmall);
+                    palette::kBadge, "0", font::kSmall);
     }
     if (withAdd) {
         parts.add = &AddCentred(scene, parts.root, "Add", {84.0f, 84.0f}, {78.0f, 78.0f})->sceneObject();
@@ -99,7 +95,7 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
     SceneObject& top = AddRect(scene, &self, "TopBand", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
                                {0.0f, kHudTopBand}, {0.0f, 0.0f})
                            ->sceneObject();
-    AddImage(top, kBand);
+    AddImage(top, palette::kBand);
     AddImage(
         AddRect(scene, &top, "Edge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 10.0f}, {0.0f, 0.0f})
             ->sceneObject(),
@@ -147,9 +143,10 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
         AddAt(scene, &self, "_starView", {0.5f, 1.0f}, {kBarLength + 120.0f, 110.0f}, {0.0f, -250.0f})
             ->sceneObject();
     AddImage(bar, {1.0f, 1.0f, 1.0f, 0.0f});  // takes the touches for the explanation
-    AddImage(AddCentred(scene, &bar, "Track", {kBarLength + 12.0f, 44.0f})->sceneObject(), kBarTrack, false);
+    AddImage(AddCentred(scene, &bar, "Track", {kBarLength + 12.0f, 44.0f})->sceneObject(), palette::kBarTrack,
+             false);
     SceneObject& fillObject = AddCentred(scene, &bar, "Fill", {kBarLength, 32.0f})->sceneObject();
-    Image* fill = AddImage(fillObject, kBarFill, false);
+    Image* fill = AddImage(fillObject, palette::kBarFill, false);
     fill->SetType(platform::ui::ImageType::Filled);
     fill->SetFillMethod(platform::ui::FillMethod::Horizontal);
     fill->SetFillOrigin(platform::ui::FillOrigin::Left);
@@ -195,7 +192,7 @@ SceneObject* BuildGameScene(Scene& scene, SceneObject* parent) {
     SceneObject& bottom = AddRect(scene, &self, "BottomBand", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
                                   {0.0f, kHudBottomBand}, {0.0f, 0.0f})
                               ->sceneObject();
-    AddImage(bottom, kBand);
+    AddImage(bottom, palette::kBand);
     AddImage(
         AddRect(scene, &bottom, "Edge", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, 10.0f}, {0.0f, 0.0f})
             ->sceneObject(),

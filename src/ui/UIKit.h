@@ -36,6 +36,10 @@ constexpr glm::vec4 kNo{0.93f, 0.55f, 0.42f, 1.0f};  // coral
 constexpr glm::vec4 kNoShade{0.76f, 0.39f, 0.29f, 1.0f};
 constexpr glm::vec4 kTextOutline{0.45f, 0.26f, 0.12f, 0.9f};  // outline of white labels
 constexpr glm::vec4 kSpinner{1.00f, 0.80f, 0.45f, 1.0f};      // honey
+constexpr glm::vec4 kBadge{0.83f, 0.31f, 0.22f, 1.0f};        // count badges, ribbons, warnings, brick
+constexpr glm::vec4 kBand{1.0f, 0.96f, 0.89f, 0.94f};         // the screens' cream top and bottom bands
+constexpr glm::vec4 kBarTrack{0.36f, 0.23f, 0.14f, 0.85f};    // a progress bar's empty track
+constexpr glm::vec4 kBarFill{1.0f, 0.78f, 0.30f, 1.0f};       // a progress bar's fill
 }  // namespace palette
 
 namespace font {

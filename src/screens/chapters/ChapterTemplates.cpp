@@ -29,8 +29,6 @@ using platform::ui::Text;
 using namespace uikit;
 
 constexpr glm::vec4 kPanelBack{0.16f, 0.2f, 0.16f, 0.0f};
-constexpr glm::vec4 kGateText{0.83f, 0.31f, 0.22f, 1.0f};
-constexpr glm::vec4 kHardBadge{0.83f, 0.31f, 0.22f, 1.0f};
 constexpr glm::vec4 kEndlessBadge{0.27f, 0.52f, 0.80f, 1.0f};
 constexpr glm::vec2 kLevelItemSize{200.0f, 220.0f};
 constexpr int kLevelsPerLine = 4;
@@ -181,10 +179,10 @@ SceneObject* BuildLevelItem(Scene& scene, SceneObject* parent) {
     SceneObject& gate =
         AddCentred(scene, &self, "difficultRoot", {190.0f, 64.0f}, {0.0f, -64.0f})->sceneObject();
     AddSprite(AddCentred(scene, &gate, "Lock", {50.0f, 50.0f}, {-64.0f, 0.0f})->sceneObject(), hud::kLock);
-    Text* gateText =
-        AddLabel(scene, &gate, "difficultUnlockStarText", {150.0f, 64.0f}, {24.0f, 0.0f}, "", 40, kGateText);
+    Text* gateText = AddLabel(scene, &gate, "difficultUnlockStarText", {150.0f, 64.0f}, {24.0f, 0.0f}, "", 40,
+                              palette::kBadge);
 
-    SceneObject* hard = AddBadge(scene, &self, "HardMark", {70.0f, 82.0f}, kHardBadge, "!");
+    SceneObject* hard = AddBadge(scene, &self, "HardMark", {70.0f, 82.0f}, palette::kBadge, "!");
     SceneObject* endless = AddBadge(scene, &self, "EndlessMark", {-70.0f, 82.0f}, kEndlessBadge, "E");
     auto* button = self.AddComponent<MButton>();
     self.AddComponent<ButtonClickBlendableScale>();

@@ -34,7 +34,6 @@ constexpr glm::vec4 kSegmentA{0.99f, 0.86f, 0.62f, 1.0f};
 constexpr glm::vec4 kSegmentB{0.97f, 0.76f, 0.47f, 1.0f};
 constexpr glm::vec4 kSegmentTop{0.95f, 0.50f, 0.30f, 1.0f};
 constexpr glm::vec4 kSegmentLight{1.0f, 1.0f, 0.85f, 0.55f};
-constexpr glm::vec4 kRibbon{0.83f, 0.31f, 0.22f, 1.0f};
 
 // A rect hanging from the top edge of its parent, centred offset below it.
 RectTransform* AddFromTop(Scene& scene, SceneObject* parent, std::string name, glm::vec2 size,
@@ -162,7 +161,7 @@ SceneObject* BuildVictoryDialog(Scene& scene, SceneObject* parent) {
     // The ribbon with the title above the panel.
     SceneObject& ribbon =
         AddCentred(scene, &root, "Title", {720.0f, 140.0f}, {0.0f, kPanelTop + 70.0f})->sceneObject();
-    AddImage(ribbon, kRibbon, false);
+    AddImage(ribbon, palette::kBadge, false);
     AddLabel(scene, &ribbon, "Text", {700.0f, 130.0f}, {0.0f, 0.0f}, UILanguage::Get("Victory_Title"),
              font::kTitle, palette::kWhite);
 
