@@ -5,14 +5,10 @@
 #include "economy/DB.h"
 #include "economy/EnergyMgr.h"
 #include "economy/base_const.h"
-#include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameScope.h"
-#include "gameplay/core/GameServices.h"
-#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "screens/LevelEntry.h"
 #include "screens/chapters/ChapterTemplates.h"
-#include "ui/BlackCutDialog.h"
 #include "ui/MButton.h"
 #include "ui/UIMgr.h"
 #include "ui/UISeams.h"
@@ -63,22 +59,9 @@ void LevelBox::StartGame() {
     }
     _started = true;
     const LevelChoice choice{_level, _isFixed};
-    const std::int32_t cost = scope.BaseConstants().StartLevelEnergyNum;
-    GameScope* s = &scope;
     // The box goes with the fade: the main screen under it is replaced by the game screen.
     CloseSelf();
-    BlackCutDialog::EnterGame([s, choice, cost] {
-        const std::int32_t taken = TakeEnergy(cost, EnergyMgr::kPlaceStartLevel);
-        UIAudio::PlaySound(kStartSound);
-        const std::optional<std::string> error = s->Game().InitGame(choice.level, choice.isFixed, false);
-        if (!error) {
-            CallHook(s->Services().logLevelStart, choice.isFixed, choice.level);
-            return;
-        }
-        platform::Log::Error("the level does not open: " + *error);
-        GiveEnergyBack(taken, EnergyMgr::kPlaceStartLevel);
-        ReturnToMainAfterFailure();
-    });
+    EnterLevel(scope, choice, scope.BaseConstants().StartLevelEnergyNum);
 }
 
 }  // namespace quillo

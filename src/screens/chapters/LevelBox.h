@@ -21,7 +21,6 @@ class MButton;
 class LevelBox : public DialogBase {
 public:
     static constexpr const char* kPath = "LevelBox";
-    static constexpr const char* kStartSound = "StartLV";
 
     explicit LevelBox(const Authoring<LevelBox>& authoring = {}) {
         if (authoring) authoring(*this);
