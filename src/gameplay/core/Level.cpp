@@ -116,18 +116,7 @@ NodeTrack* Level::AddTrack(Vec2i index, TrackType defaultType, bool isFixed, boo
     _nodes.push_back(std::move(piece));
     Cell(index) = laid;
 
-    PlaySound("RailPaved");
-    // The counter charged is the one a later removal refunds.
-    if (laid->IsPropTrack) {
-        ++_propTrackUsing;
-    } else {
-        --_trackNumber;
-    }
-    ++_useSteps;
-    ++_addTrackTimes;
-    DispatchEvent<TrackNumberChangeEvent>();
-    DispatchEvent<TrackLaidEvent>(laid);
-    return laid;
+    return NoteLaid(laid);
 }
 
 bool Level::RemoveTrack(NodeTrack* piece) {
@@ -163,6 +152,11 @@ NodeTrack* Level::RestoreTrack(std::unique_ptr<NodeTrack> piece, std::size_t pos
                   std::move(piece));
     Cell(laid->Index) = laid;
 
+    return NoteLaid(laid);
+}
+
+// A piece laid or put back: the counter charged is the one a later removal refunds.
+NodeTrack* Level::NoteLaid(NodeTrack* laid) {
     PlaySound("RailPaved");
     if (laid->IsPropTrack) {
         ++_propTrackUsing;

@@ -115,6 +115,8 @@ public:
 private:
     NodeBase*& Cell(Vec2i index);
     void PlaySound(const char* clip) const;
+    // The counters, sound and events of a piece that has just come onto the board.
+    NodeTrack* NoteLaid(NodeTrack* laid);
 
     ILevelHost* _host = nullptr;
     ITrainMotion* _trainMotion = nullptr;
