@@ -94,14 +94,7 @@ std::optional<std::string> GameManager::InitGame(std::int32_t level, bool isFixe
     std::optional<cfgLevelData> config = services.levels->GetLevelInfo(level, isFixed);
     if (!config) return fail(name + ": no level configuration");
 
-    const std::optional<std::int32_t> showId = GameTextureManager::ChooseTrainShowId(
-        level, isFixed, ConfigManager::cfgLevelFixed(), _scope->Constants().EndlessLevelTexture);
-    const cfgTrainShow* show =
-        showId ? GameTextureManager::GetTrainShowById(*showId, ConfigManager::cfgTrainShow()) : nullptr;
-    if (show == nullptr) return fail(name + ": no train show");
-
-    LoadResult<quillo::SceneInfo> scene =
-        ReadLevelData::ReadSceneDataFromJson(_scope->Runtime().resources(), show->MapScene);
+    LoadResult<quillo::SceneInfo> scene = SceneryOf(level, isFixed, name);
     if (!scene) return fail(scene.error());
 
     PreparedLevel prepared;
@@ -151,13 +144,7 @@ std::optional<std::string> GameManager::InitShared(SharedPlay play, bool isResta
 
     // The first chapter's look: a shared level has no place in the chapters to take one from.
     constexpr std::int32_t kLookOfLevel = 1;
-    const std::optional<std::int32_t> showId = GameTextureManager::ChooseTrainShowId(
-        kLookOfLevel, true, ConfigManager::cfgLevelFixed(), _scope->Constants().EndlessLevelTexture);
-    const cfgTrainShow* show =
-        showId ? GameTextureManager::GetTrainShowById(*showId, ConfigManager::cfgTrainShow()) : nullptr;
-    if (show == nullptr) return fail(name + ": no train show");
-    LoadResult<quillo::SceneInfo> scene =
-        ReadLevelData::ReadSceneDataFromJson(_scope->Runtime().resources(), show->MapScene);
+    LoadResult<quillo::SceneInfo> scene = SceneryOf(kLookOfLevel, true, name);
     if (!scene) return fail(scene.error());
 
     PreparedLevel prepared;
@@ -170,6 +157,16 @@ std::optional<std::string> GameManager::InitShared(SharedPlay play, bool isResta
     prepared.chooseTrainShow = true;
     prepared.shared = std::move(play);
     return LoadPrepared(std::move(prepared), true, isRestart);
+}
+
+LoadResult<quillo::SceneInfo> GameManager::SceneryOf(std::int32_t level, bool isFixed,
+                                                     const std::string& name) const {
+    const std::optional<std::int32_t> showId = GameTextureManager::ChooseTrainShowId(
+        level, isFixed, ConfigManager::cfgLevelFixed(), _scope->Constants().EndlessLevelTexture);
+    const cfgTrainShow* show =
+        showId ? GameTextureManager::GetTrainShowById(*showId, ConfigManager::cfgTrainShow()) : nullptr;
+    if (show == nullptr) return LoadResult<quillo::SceneInfo>::Failure(name + ": no train show");
+    return ReadLevelData::ReadSceneDataFromJson(_scope->Runtime().resources(), show->MapScene);
 }
 
 std::optional<std::string> GameManager::LoadPrepared(PreparedLevel prepared, bool isFixed, bool isRestart) {

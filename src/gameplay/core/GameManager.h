@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/LoadResult.h"
 #include "economy/cfgLevelData.h"
 #include "events/IEventSender.h"
 #include "gameplay/core/BoardCommands.h"
@@ -139,6 +140,8 @@ private:
     struct PreparedLevel;
 
     std::optional<std::string> LoadPrepared(PreparedLevel prepared, bool isFixed, bool isRestart);
+    // The scenery of the train show a level plays in; name says which level in an error.
+    LoadResult<quillo::SceneInfo> SceneryOf(std::int32_t level, bool isFixed, const std::string& name) const;
     IGameGuidance* Guidance() const;
 
     void UpdateStarInfo(IPlayerRecords& records);
