@@ -10,26 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "SolveCommand.h"
-#include "platform/Resources.h"
+#include "ShippedProblem.h"
 #include "solver/Solver.h"
 
 namespace quillo::tools {
 namespace {
 
 void BM_HintSlices(benchmark::State& state, const std::string& shape) {
-    const std::string assets = platform::Resources::DefaultAssetsDir();
-    std::string problem;
-    std::vector<cfgLevelFixed> fixed;
-    const auto configs = LoadConfigurations(assets, problem, &fixed);
-    std::optional<SolveProblem> solve;
-    if (configs) {
-        for (const cfgLevelData& config : *configs) {
-            if (config.LevelShape != shape) continue;
-            solve = ProblemForConfiguration(assets, config, true, problem);
-            break;
-        }
-    }
+    std::optional<SolveProblem> solve = ShippedProblem(shape);
     if (!solve) {
         state.SkipWithError(("no configuration plays " + shape).c_str());
         return;

@@ -7,26 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "SolveCommand.h"
-#include "platform/Resources.h"
+#include "ShippedProblem.h"
 #include "solver/Solver.h"
 
 namespace quillo::tools {
 namespace {
 
 void BM_SolveShipped8x8(benchmark::State& state, const std::string& shape) {
-    const std::string assets = platform::Resources::DefaultAssetsDir();
-    std::string problem;
-    std::vector<cfgLevelFixed> fixed;
-    const auto configs = LoadConfigurations(assets, problem, &fixed);
-    std::optional<SolveProblem> solve;
-    if (configs) {
-        for (const cfgLevelData& config : *configs) {
-            if (config.LevelShape != shape) continue;
-            solve = ProblemForConfiguration(assets, config, true, problem);
-            break;
-        }
-    }
+    std::optional<SolveProblem> solve = ShippedProblem(shape);
     if (!solve || solve->map.MapX != 8 || solve->map.MapY != 8) {
         state.SkipWithError(("no 8 x 8 configuration plays " + shape).c_str());
         return;
