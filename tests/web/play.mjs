@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { waitUntil } from './page.mjs';
 import { serve } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -34,17 +35,7 @@ const call = (page, name, values = []) =>
     return f ? JSON.parse(Module.UTF8ToString(f(...v))) : null;
   }, [name, values]);
 
-async function waitFor(page, what, test, seconds) {
-  const until = Date.now() + seconds * 1000;
-  for (;;) {
-    const failed = await page.evaluate(() => window.quilloFailed ?? null);
-    if (failed) fail(failed);
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > until) fail('timed out waiting for ' + what);
-    await page.waitForTimeout(50);
-  }
-}
+const waitFor = (page, what, test, seconds) => waitUntil(page, what, test, seconds, fail);
 
 async function scale(page) {
   return page.evaluate(() => {

@@ -19,6 +19,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { waitUntil } from './page.mjs';
 import { serve } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -101,17 +102,7 @@ const call = (page, name) =>
     return f ? JSON.parse(Module.UTF8ToString(f())) : null;
   }, name);
 
-async function waitFor(page, what, test, seconds) {
-  const until = Date.now() + seconds * 1000;
-  for (;;) {
-    const failed = await page.evaluate(() => window.quilloFailed ?? null);
-    if (failed) fail(failed);
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > until) fail('timed out waiting for ' + what);
-    await page.waitForTimeout(50);
-  }
-}
+const waitFor = (page, what, test, seconds) => waitUntil(page, what, test, seconds, fail);
 
 // Opens the page with the given options and waits for the main screen; returns the page, the console's
 // lines and the chapters button's text.
